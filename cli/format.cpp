@@ -1,0 +1,57 @@
+#include "format.h"
+
+#include <cstdint>
+
+namespace tickdate {
+
+namespace {
+
+// Writes the decimal digits of `value`, at least `min_digits` of them.
+char* put_unsigned(char* out, std::uint32_t value, int min_digits = 1) {
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count < min_digits) {
+        digits[count++] = '0';
+    }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
+
+std::uint32_t bits(std::int32_t field) { return static_cast<std::uint32_t>(field); }
+
+}  // namespace
+
+std::size_t format_time_value(char* line, TimeValue value) {
+    char* out = line;
+    if (value < 0) {
+        *out++ = '-';
+    }
+    out = put_unsigned(out, value < 0 ? 0u - bits(value) : bits(value));
+    *out++ = '\n';
+    return static_cast<std::size_t>(out - line);
+}
+
+std::size_t format_local_time(char* line, const BrokenDownTime& local) {
+    char* out = line;
+    out = put_unsigned(out, bits(local.tm_mon) + 1);
+    *out++ = '/';
+    out = put_unsigned(out, bits(local.tm_mday));
+    *out++ = '/';
+    out = put_unsigned(out, bits(local.tm_year) + 1900);
+    *out++ = ' ';
+    out = put_unsigned(out, bits(local.tm_hour));
+    *out++ = ':';
+    out = put_unsigned(out, bits(local.tm_min), 2);
+    *out++ = ':';
+    out = put_unsigned(out, bits(local.tm_sec), 2);
+    *out++ = '\n';
+    return static_cast<std::size_t>(out - line);
+}
+
+}  // namespace tickdate

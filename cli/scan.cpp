@@ -1,0 +1,134 @@
+#include "scan.h"
+
+namespace tickdate {
+
+std::int32_t scan_error = 0;
+
+namespace {
+
+constexpr std::uint64_t max_value = 0xFFFFFFFFu;
+
+bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool is_hex_digit(unsigned char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The value of a digit of any base up to 36; 36 for every other byte.
+unsigned digit_value(unsigned char c) {
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 10u;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A' + 10u;
+    }
+    return 36;
+}
+
+const unsigned char* skip_space(const unsigned char* text) {
+    while (is_space(*text)) {
+        ++text;
+    }
+    return text;
+}
+
+// Accumulates digits of `base` from `text`, saturating past 32 bits.
+struct DigitRun {
+    const unsigned char* end;
+    std::uint64_t value;  // at most max_value + 1: anything larger is out of range
+    bool empty;
+};
+
+DigitRun read_digits(const unsigned char* text, unsigned base) {
+    DigitRun run{text, 0, true};
+    for (unsigned digit = 0; (digit = digit_value(*run.end)) < base; ++run.end) {
+        run.value = run.value * base + digit;
+        if (run.value > max_value) {
+            run.value = max_value + 1;
+        }
+        run.empty = false;
+    }
+    return run;
+}
+
+// The 32 bits of a digit run after its sign; out of range gives the
+// all-ones value and the range error.
+std::uint32_t signed_bits(const DigitRun& run, bool negative) {
+    if (run.value > max_value) {
+        scan_error = scan_range_error;
+        return static_cast<std::uint32_t>(max_value);
+    }
+    const auto bits = static_cast<std::uint32_t>(run.value);
+    return negative ? 0u - bits : bits;
+}
+
+// field, separator, field, separator, field into *fields[0..2].
+int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3]) {
+    auto cursor = reinterpret_cast<const unsigned char*>(text);
+    if (*skip_space(cursor) == '\0') {
+        return -1;
+    }
+    int stored = 0;
+    while (true) {
+        cursor = skip_space(cursor);
+        const bool negative = *cursor == '-';
+        if (*cursor == '-' || *cursor == '+') {
+            ++cursor;
+        }
+        const DigitRun run = read_digits(cursor, 10);
+        if (run.empty) {
+            return stored;
+        }
+        *fields[stored] = static_cast<std::int32_t>(signed_bits(run, negative));
+        ++stored;
+        cursor = run.end;
+        if (stored == 3 || *cursor != separator) {
+            return stored;
+        }
+        ++cursor;
+    }
+}
+
+}  // namespace
+
+int scan_date(const char* text, BrokenDownTime& date) {
+    return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year});
+}
+
+int scan_time(const char* text, BrokenDownTime& time) {
+    return scan_fields(text, ':', {&time.tm_hour, &time.tm_min, &time.tm_sec});
+}
+
+std::uint32_t scan_number(const char* text, int base) {
+    auto cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
+    const bool negative = *cursor == '-';
+    if (*cursor == '-' || *cursor == '+') {
+        ++cursor;
+    }
+    const bool hex_prefix =
+        cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X') && is_hex_digit(cursor[2]);
+    unsigned digits_base = 16;
+    if (hex_prefix) {
+        cursor += 2;
+    } else if (base == 0) {
+        digits_base = *cursor == '0' ? 8 : 10;
+    }
+    const DigitRun run = read_digits(cursor, digits_base);
+    return run.empty ? 0 : signed_bits(run, negative);
+}
+
+int choose_base(const char* text) {
+    for (auto cursor = reinterpret_cast<const unsigned char*>(text); *cursor != '\0'; ++cursor) {
+        if (is_hex_digit(*cursor) && !is_digit(*cursor)) {
+            return 16;
+        }
+    }
+    return 0;
+}
+
+}  // namespace tickdate

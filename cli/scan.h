@@ -1,0 +1,43 @@
+// Reading the values of one command-line argument. The rules are lenient in
+// a fixed way: white space before a number, one sign, leading zeros and
+// trailing text are accepted, and no value is compared with any limit but
+// the 32-bit one. Character classes are fixed ASCII; bytes 128-255 belong to
+// none.
+#ifndef TICKDATE_SCAN_H
+#define TICKDATE_SCAN_H
+
+#include <cstdint>
+
+#include "tickdate/timemodel.h"
+
+namespace tickdate {
+
+// The range error of the scanners: 0 at start, set to scan_range_error when
+// a number does not fit in 32 bits, never reset by them.
+extern std::int32_t scan_error;
+inline constexpr std::int32_t scan_range_error = 2;
+
+// Reads "month/day/year" into tm_mon, tm_mday and tm_year, storing each
+// field as written as soon as it is read. Returns the number of fields
+// stored (0-3), or -1 for an empty or all-white-space text. A field is
+// optional white space, an optional sign and decimal digits; a negative
+// field is stored as its two's complement.
+int scan_date(const char* text, BrokenDownTime& date);
+
+// The same for "hours:minutes:seconds" into tm_hour, tm_min and tm_sec.
+int scan_time(const char* text, BrokenDownTime& time);
+
+// Reads an unsigned 32-bit number after optional white space and one sign.
+// Base 0: a "0x" prefix before a hexadecimal digit means hexadecimal, any
+// other leading "0" octal, anything else decimal. Base 16: the prefix is
+// optional. Reading stops at the first byte that is not a digit of the base;
+// no digit at all reads 0. Out of range: 4294967295 and scan_error set.
+std::uint32_t scan_number(const char* text, int base);
+
+// 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
+// otherwise 0.
+int choose_base(const char* text);
+
+}  // namespace tickdate
+
+#endif  // TICKDATE_SCAN_H
