@@ -1,0 +1,33 @@
+// Runs the built tickdate executable as a real process with a given
+// argument list and environment, and captures what it writes.
+#ifndef TICKDATE_TESTS_RUN_COMMAND_H
+#define TICKDATE_TESTS_RUN_COMMAND_H
+
+#include <string>
+#include <vector>
+
+namespace command {
+
+// Where the child's standard output goes.
+enum class Output {
+    separate,  // its own pipe; standard error on another
+    merged,    // standard output and standard error share one pipe
+    terminal,  // both on one pseudo-terminal
+    dev_full,  // /dev/full, where every write fails
+    closed,    // no descriptor 1 at all
+    broken,    // a pipe whose reading end is already closed
+};
+
+struct Result {
+    std::string out;  // with Output::merged or terminal: both streams, as they arrived
+    std::string err;
+    int status = -1;  // exit status, or 128 + signal number when killed
+};
+
+// No TZ unless `environment` names one.
+Result run(const std::vector<std::string>& arguments,
+           const std::vector<std::string>& environment = {}, Output output = Output::separate);
+
+}  // namespace command
+
+#endif  // TICKDATE_TESTS_RUN_COMMAND_H

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scan.h"
+
+namespace {
+
+using tickdate::BrokenDownTime;
+using tickdate::scan_error;
+
+constexpr int kept = 777;  // what a field held before the scan
+
+struct FieldCase {
+    std::string text;
+    int result;
+    std::int32_t first, second, third;
+    int error_after;  // scan_error, which starts at 0
+};
+
+std::ostream& operator<<(std::ostream& out, const FieldCase& c) {
+    return out << '"' << testing::PrintToString(c.text) << '"';
+}
+
+BrokenDownTime filled_with_kept() {
+    return {kept, kept, kept, kept, kept, kept, kept, kept, kept};
+}
+
+const std::vector<FieldCase> date_cases = {
+    {"1/2/3", 3, 1, 2, 3, 0},
+    {"12/ 25/ 03", 3, 12, 25, 3, 0},
+    {"\t7/\n8/\r9", 3, 7, 8, 9, 0},
+    {"12 /25/03", 1, 12, kept, kept, 0},
+    {"+1/2/3", 3, 1, 2, 3, 0},
+    {"1/-2/3", 3, 1, -2, 3, 0},
+    {"1/2", 2, 1, 2, kept, 0},
+    {"1/2/", 2, 1, 2, kept, 0},
+    {"12", 1, 12, kept, kept, 0},
+    {"1//3", 1, 1, kept, kept, 0},
+    {"", -1, kept, kept, kept, 0},
+    {" \t\n\v\f\r", -1, kept, kept, kept, 0},
+    {"+", 0, kept, kept, kept, 0},
+    {"+ 1/2/3", 0, kept, kept, kept, 0},
+    {"-a", 0, kept, kept, kept, 0},
+    {"abc", 0, kept, kept, kept, 0},
+    {"/1/2", 0, kept, kept, kept, 0},
+    {"0x1F", 1, 0, kept, kept, 0},
+    {"12/25/03x", 3, 12, 25, 3, 0},
+    {"1/2/3/4", 3, 1, 2, 3, 0},
+    {"01/02/2003", 3, 1, 2, 2003, 0},
+    {"0000000000000000000012/1/1", 3, 12, 1, 1, 0},
+    {"-0/1/1", 3, 0, 1, 1, 0},
+    {"4294967295/1/1", 3, -1, 1, 1, 0},
+    {"4294967296/1/1", 3, -1, 1, 1, 2},
+    {"-4294967296/1/1", 3, -1, 1, 1, 2},
+    {"99999999999999999999999/1/1", 3, -1, 1, 1, 2},
+    {"1/2/-4294967295", 3, 1, 2, 1, 0},
+    {"1/2/-4294967296", 3, 1, 2, -1, 2},
+    {"\x80" "1/2/3", 0, kept, kept, kept, 0},
+    {"1\xA0/2/3", 1, 1, kept, kept, 0},
+};
+
+TEST(ScanDate, FieldsSignsSeparatorsAndRange) {
+    for (const FieldCase& c : date_cases) {
+        BrokenDownTime date = filled_with_kept();
+        scan_error = 0;
+        EXPECT_EQ(tickdate::scan_date(c.text.c_str(), date), c.result) << c;
+        EXPECT_EQ(date.tm_mon, c.first) << c;
+        EXPECT_EQ(date.tm_mday, c.second) << c;
+        EXPECT_EQ(date.tm_year, c.third) << c;
+        EXPECT_EQ(scan_error, c.error_after) << c;
+        EXPECT_EQ(date.tm_sec, kept) << c;
+        EXPECT_EQ(date.tm_hour, kept) << c;
+        EXPECT_EQ(date.tm_isdst, kept) << c;
+    }
+}
+
+TEST(ScanTime, SameRulesWithColons) {
+    const std::vector<FieldCase> cases = {
+        {"12:34:56", 3, 12, 34, 56, 0}, {"25:61:99", 3, 25, 61, 99, 0},
+        {"1:2", 2, 1, 2, kept, 0},      {"12 :3:4", 1, 12, kept, kept, 0},
+        {"-1:30", 2, -1, 30, kept, 0},  {"10:", 1, 10, kept, kept, 0},
+        {"ab:cd", 0, kept, kept, kept, 0}, {"1/2/3", 1, 1, kept, kept, 0},
+        {"0:0:4294967296", 3, 0, 0, -1, 2},
+    };
+    for (const FieldCase& c : cases) {
+        BrokenDownTime time = filled_with_kept();
+        scan_error = 0;
+        EXPECT_EQ(tickdate::scan_time(c.text.c_str(), time), c.result) << c;
+        EXPECT_EQ(time.tm_hour, c.first) << c;
+        EXPECT_EQ(time.tm_min, c.second) << c;
+        EXPECT_EQ(time.tm_sec, c.third) << c;
+        EXPECT_EQ(scan_error, c.error_after) << c;
+        EXPECT_EQ(time.tm_mon, kept) << c;
+        EXPECT_EQ(time.tm_mday, kept) << c;
+        EXPECT_EQ(time.tm_year, kept) << c;
+    }
+}
+
+TEST(ScanError, IsNeverResetByTheScanners) {
+    scan_error = 2;
+    BrokenDownTime date = filled_with_kept();
+    EXPECT_EQ(tickdate::scan_date("1/2/3", date), 3);
+    EXPECT_EQ(tickdate::scan_time("1:2:3", date), 3);
+    EXPECT_EQ(tickdate::scan_number("12", 0), 12u);
+    EXPECT_EQ(scan_error, 2);
+    scan_error = 0;
+}
+
+struct NumberCase {
+    std::string text;
+    int base;
+    std::uint32_t value;
+    int error_after;
+};
+
+TEST(ScanNumber, PrefixesBasesSignsAndRange) {
+    const std::vector<NumberCase> cases = {
+        {"0x1F", 16, 31, 0},          {"0x1F", 0, 31, 0},
+        {"0X1f", 0, 31, 0},           {"1F", 16, 31, 0},
+        {"1e5", 16, 485, 0},          {"1g", 16, 1, 0},
+        {"0xg", 16, 0, 0},            {"010", 0, 8, 0},
+        {"0777", 0, 511, 0},          {"09", 0, 0, 0},
+        {"0x", 0, 0, 0},              {"0x10", 0, 16, 0},
+        {"-0x10", 0, 4294967280u, 0}, {"-1", 0, 4294967295u, 0},
+        {"  +12", 0, 12, 0},          {"\t\n\v\f\r 7", 0, 7, 0},
+        {"- 1", 0, 0, 0},             {"+-1", 0, 0, 0},
+        {"", 0, 0, 0},                {"xyz", 0, 0, 0},
+        {"12abc", 0, 12, 0},          {"\xB1" "12", 0, 0, 0},
+        {"4294967295", 0, 4294967295u, 0},
+        {"4294967296", 0, 4294967295u, 2},
+        {"99999999999", 0, 4294967295u, 2},
+        {"-4294967296", 0, 4294967295u, 2},
+        {"ffffffff", 16, 4294967295u, 0},
+        {"100000000", 16, 4294967295u, 2},
+        {"037777777777", 0, 4294967295u, 0},
+        {"040000000000", 0, 4294967295u, 2},
+        {"00000000000000000000000000000000000001", 0, 1, 0},
+    };
+    for (const NumberCase& c : cases) {
+        scan_error = 0;
+        EXPECT_EQ(tickdate::scan_number(c.text.c_str(), c.base), c.value)
+            << testing::PrintToString(c.text) << " base " << c.base;
+        EXPECT_EQ(scan_error, c.error_after) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(ChooseBase, AnyHexLetterAnywhereMeansSixteen) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"1000000000", 0}, {"0x4650", 0}, {"4650", 0}, {"1e9", 16}, {"3B9ACA00", 16},
+        {"abcd", 16},      {"ABCD", 16},  {"xyz", 0},  {"", 0},     {"12 f", 16},
+        {"\xE1\xC1", 0},   {"G", 0},      {"F", 16},
+    };
+    for (const auto& [text, base] : cases) {
+        EXPECT_EQ(tickdate::choose_base(text.c_str()), base) << testing::PrintToString(text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Runs a test under the zone rule that a TZ value sets, and puts the
+// built-in rule back afterwards.
+#ifndef TICKDATE_TESTS_ZONE_FIXTURE_H
+#define TICKDATE_TESTS_ZONE_FIXTURE_H
+
+#include "tickdate/timemodel.h"
+
+namespace testing_zone {
+
+inline constexpr const char* builtin = nullptr;
+// Ten hours east, daylight saving from the last Sunday in October (02:00)
+// to the last Sunday in March (03:00 daylight time).
+inline constexpr const char* southern = "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600";
+inline constexpr const char* no_daylight = "EST5";
+inline constexpr const char* east_no_daylight = "CET-1";
+
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* tz_value) {
+        tickdate::active_zone_rule = tickdate::builtin_zone_rule;
+        tickdate::daylight_flag = 1;
+        tickdate::read_zone_rule(tz_value, tickdate::active_zone_rule, tickdate::daylight_flag);
+    }
+    ~ScopedZone() {
+        tickdate::active_zone_rule = tickdate::builtin_zone_rule;
+        tickdate::daylight_flag = 1;
+    }
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+};
+
+}  // namespace testing_zone
+
+#endif  // TICKDATE_TESTS_ZONE_FIXTURE_H

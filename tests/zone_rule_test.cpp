@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tickdate/timemodel.h"
+#include "zone_fixture.h"
+
+namespace {
+
+using tickdate::builtin_zone_rule;
+using tickdate::read_zone_rule;
+using tickdate::ZoneRule;
+
+// The nine window fields in TZ order.
+struct Window {
+    int start_month, start_week, start_day, start_time;
+    int end_month, end_week, end_day, end_time, shift;
+    bool operator==(const Window&) const = default;
+};
+
+constexpr Window builtin_window{4, 1, 0, 3600, 10, -1, 0, 7200, 3600};
+
+Window window_of(const ZoneRule& rule) {
+    return {rule.start_month, rule.start_week, rule.start_day, rule.start_time, rule.end_month,
+            rule.end_week,    rule.end_day,    rule.end_time,  rule.shift};
+}
+
+struct ZoneCase {
+    const char* tz;
+    const char* std_name;
+    int minutes_west;
+    const char* dst_name;
+    int flag;
+    Window window;
+};
+
+std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
+    return out << "TZ=" << (c.tz == nullptr ? "(absent)" : c.tz);
+}
+
+class ReadZoneRule : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ReadZoneRule, SetsNamesOffsetFlagAndWindow) {
+    const ZoneCase& c = GetParam();
+    ZoneRule rule = builtin_zone_rule;
+    std::int32_t flag = 1;
+    read_zone_rule(c.tz, rule, flag);
+    EXPECT_STREQ(rule.std_name, c.std_name);
+    EXPECT_EQ(rule.minutes_west, c.minutes_west);
+    EXPECT_STREQ(rule.dst_name, c.dst_name);
+    EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(window_of(rule), c.window);
+}
+
+constexpr Window southern_window{10, -1, 0, 7200, 3, -1, 0, 10800, 3600};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReadZoneRule,
+    testing::Values(
+        ZoneCase{nullptr, "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"X", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"XY", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"ABC", "ABC", 0, "", 0, builtin_window},
+        ZoneCase{"EST5EDT", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5", "EST", 300, "", 0, builtin_window},
+        ZoneCase{"ABC25", "ABC", 1500, "", 0, builtin_window},
+        ZoneCase{"EST5:30:29X", "EST", 330, "X", 1, builtin_window},
+        ZoneCase{"EST5:30:30X", "EST", 331, "X", 1, builtin_window},
+        ZoneCase{"EST0:0:-31X", "EST", 0, "X", 1, builtin_window},
+        ZoneCase{"EST0:0:-90X", "EST", -1, "X", 1, builtin_window},
+        ZoneCase{"EST-1:30", "EST", -30, "", 0, builtin_window},
+        ZoneCase{"ESTEDT", "EST", 0, "EDT", 1, builtin_window},
+        ZoneCase{"EST5.5EDT", "EST", 300, ".5E", 1, builtin_window},
+        ZoneCase{"EST 5EDT", "EST", 0, " 5E", 1, builtin_window},
+        ZoneCase{"EST5ED", "EST", 300, "ED", 1, builtin_window},
+        // Offset digits wrap in 32 bits: 4294967296 reads as 0.
+        ZoneCase{"ABC4294967296", "ABC", 0, "", 0, builtin_window},
+        ZoneCase{"CET-1CEST,3,-1,0,7200,10,-1,0,10800,3600", "CET", -60, "CES", 1, builtin_window},
+        ZoneCase{"CET-1CES,3,-1,0,7200,10,-1,0,10800,3600", "CET", -60, "CES", 1,
+                 Window{3, -1, 0, 7200, 10, -1, 0, 10800, 3600}},
+        ZoneCase{"EST5,4,1,0,3600,10,-1,0,7200,3600", "EST", 300, ",4,", 1, builtin_window},
+        ZoneCase{"AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600", "AES", -600, "ADT", 1,
+                 southern_window},
+        // White space only right after a comma.
+        ZoneCase{"EST5EDT, 5, 2, 1, 60, 9,\t-2, 3, 120,\n1800", "EST", 300, "EDT", 1,
+                 Window{5, 2, 1, 60, 9, -2, 3, 120, 1800}},
+        ZoneCase{"EST5EDT,5 ,2,1,60,9,-2,3,120,1800", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800 ", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800,", "EST", 300, "EDT", 1, builtin_window},
+        // Empty numbers read 0.
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,", "EST", 300, "EDT", 1,
+                 Window{4, 1, 0, 3600, 10, -1, 0, 7200, 0}},
+        ZoneCase{"EST5EDT,4,,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,,1,,10,-1,0,7200,3600", "EST", 300, "EDT", 1,
+                 Window{4, 0, 1, 0, 10, -1, 0, 7200, 3600}},
+        // Day ranges depend on the week form.
+        ZoneCase{"EST5EDT,4,1,7,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,0,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,2,0,31,3600,10,-1,6,7200,3600", "EST", 300, "EDT", 1,
+                 Window{2, 0, 31, 3600, 10, -1, 6, 7200, 3600}},
+        ZoneCase{"EST5EDT,13,1,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,5,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-5,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200", "EST", 300, "EDT", 1, builtin_window},
+        // Times take any value; shifts of a whole day or more are refused.
+        ZoneCase{"EST5EDT,4,1,0,-99999,10,-1,0,999999,-86399", "EST", 300, "EDT", 1,
+                 Window{4, 1, 0, -99999, 10, -1, 0, 999999, -86399}},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,86399", "EST", 300, "EDT", 1,
+                 Window{4, 1, 0, 3600, 10, -1, 0, 7200, 86399}},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,86400", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,-86400", "EST", 300, "EDT", 1,
+                 builtin_window}));
+
+TEST(ReadZoneRule, LaterValuesKeepWhatEarlierStepsStored) {
+    ZoneRule rule = builtin_zone_rule;
+    std::int32_t flag = 1;
+    read_zone_rule("AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600", rule, flag);
+    read_zone_rule("", rule, flag);
+    EXPECT_STREQ(rule.std_name, "EST");
+    EXPECT_STREQ(rule.dst_name, "EDT");
+    EXPECT_EQ(rule.minutes_west, 300);
+    EXPECT_EQ(window_of(rule), southern_window);
+}
+
+TEST(FindTzValue, MatchesTheNameInAnyCaseFirstEntryWins) {
+    struct Case {
+        std::vector<const char*> environment;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {{"HOME=/root", "TZ=EST5"}, "EST5"},
+        {{"tz=ABC"}, "ABC"},
+        {{"tZ=", "TZ=EST5"}, ""},
+        {{"Tz=ABC", "tz=DEF"}, "ABC"},
+        {{"TZA=ABC", "TZ", "XTZ=ABC", "T=ABC"}, nullptr},
+        {{"TZ=a=b"}, "a=b"},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> environment = c.environment;
+        environment.push_back(nullptr);
+        const char* found = tickdate::find_tz_value(environment.data());
+        if (c.value == nullptr) {
+            EXPECT_EQ(found, nullptr);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_STREQ(found, c.value);
+        }
+    }
+    EXPECT_EQ(tickdate::find_tz_value(nullptr), nullptr);
+}
+
+TEST(ZoneOffsetSeconds, FallsBackToFiveHoursOutsideOneDay) {
+    const std::vector<std::pair<const char*, int>> cases = {
+        {nullptr, 18000}, {"ABC", 0},       {"ABC24", 86400}, {"ABC-24", -86400},
+        {"ABC25", 18000}, {"ABC-25", 18000}, {"CET-1", -3600},
+    };
+    for (const auto& [tz, seconds] : cases) {
+        const testing_zone::ScopedZone zone(tz);
+        EXPECT_EQ(tickdate::zone_offset_seconds(), seconds) << (tz == nullptr ? "built-in" : tz);
+    }
+}
+
+}  // namespace
