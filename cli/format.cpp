@@ -6,17 +6,41 @@ namespace tickdate {
 
 namespace {
 
-// Writes the decimal digits of `value`, at least `min_digits` of them.
+// "00" to "99", so that the common one- and two-digit fields take one copy.
+constexpr struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+} digit_pairs;
+
+char* put_pair(char* out, std::uint32_t value) {
+    out[0] = digit_pairs.text[2 * value];
+    out[1] = digit_pairs.text[2 * value + 1];
+    return out + 2;
+}
+
+// Writes the decimal digits of `value`, at least `min_digits` (1 or 2) of them.
 char* put_unsigned(char* out, std::uint32_t value, int min_digits = 1) {
+    if (value < 100) {
+        if (value < 10 && min_digits == 1) {
+            *out = static_cast<char>('0' + value);
+            return out + 1;
+        }
+        return put_pair(out, value);
+    }
+    if (value < 10000 && value >= 1000) {
+        return put_pair(put_pair(out, value / 100), value % 100);
+    }
     char digits[10];
     int count = 0;
     do {
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (count < min_digits) {
-        digits[count++] = '0';
-    }
     while (count > 0) {
         *out++ = digits[--count];
     }

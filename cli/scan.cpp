@@ -16,19 +16,23 @@ bool is_hex_digit(unsigned char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The value of a digit of any base up to 36; 36 for every other byte.
-unsigned digit_value(unsigned char c) {
-    if (is_digit(c)) {
-        return c - '0';
+// The value of a digit of bases up to 36: "0"-"9", then letters of either
+// case from 10; 36 for every other byte.
+constexpr struct DigitValues {
+    std::uint8_t value[256];
+    constexpr DigitValues() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = 36;
+        }
+        for (int c = '0'; c <= '9'; ++c) {
+            value[c] = static_cast<std::uint8_t>(c - '0');
+        }
+        for (int c = 'a'; c <= 'z'; ++c) {
+            value[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+            value[c - 'a' + 'A'] = static_cast<std::uint8_t>(c - 'a' + 10);
+        }
     }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 10u;
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A' + 10u;
-    }
-    return 36;
-}
+} digit_values;
 
 const unsigned char* skip_space(const unsigned char* text) {
     while (is_space(*text)) {
@@ -44,16 +48,17 @@ struct DigitRun {
     bool empty;
 };
 
-DigitRun read_digits(const unsigned char* text, unsigned base) {
-    DigitRun run{text, 0, true};
-    for (unsigned digit = 0; (digit = digit_value(*run.end)) < base; ++run.end) {
-        run.value = run.value * base + digit;
-        if (run.value > max_value) {
-            run.value = max_value + 1;
+template <unsigned base>
+DigitRun read_digits(const unsigned char* text) {
+    const unsigned char* cursor = text;
+    std::uint64_t value = 0;
+    for (unsigned digit = 0; (digit = digit_values.value[*cursor]) < base; ++cursor) {
+        value = value * base + digit;
+        if (value > max_value) {
+            value = max_value + 1;
         }
-        run.empty = false;
     }
-    return run;
+    return {cursor, value, cursor == text};
 }
 
 // The 32 bits of a digit run after its sign; out of range gives the
@@ -80,7 +85,7 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
         if (*cursor == '-' || *cursor == '+') {
             ++cursor;
         }
-        const DigitRun run = read_digits(cursor, 10);
+        const DigitRun run = read_digits<10>(cursor);
         if (run.empty) {
             return stored;
         }
@@ -112,19 +117,23 @@ std::uint32_t scan_number(const char* text, int base) {
     }
     const bool hex_prefix =
         cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X') && is_hex_digit(cursor[2]);
-    unsigned digits_base = 16;
+    DigitRun run{};
     if (hex_prefix) {
-        cursor += 2;
-    } else if (base == 0) {
-        digits_base = *cursor == '0' ? 8 : 10;
+        run = read_digits<16>(cursor + 2);
+    } else if (base != 0) {
+        run = read_digits<16>(cursor);
+    } else if (*cursor == '0') {
+        run = read_digits<8>(cursor);
+    } else {
+        run = read_digits<10>(cursor);
     }
-    const DigitRun run = read_digits(cursor, digits_base);
     return run.empty ? 0 : signed_bits(run, negative);
 }
 
 int choose_base(const char* text) {
     for (auto cursor = reinterpret_cast<const unsigned char*>(text); *cursor != '\0'; ++cursor) {
-        if (is_hex_digit(*cursor) && !is_digit(*cursor)) {
+        // Folding bit 5 maps "A"-"F" onto "a"-"f" and no other byte onto them.
+        if (static_cast<unsigned char>((*cursor | 0x20u) - 'a') < 6) {
             return 16;
         }
     }

@@ -28,13 +28,40 @@ YearOfDay year_of_day(std::int32_t day_number) {
 
 // The month (1-12) holding day `yday` of the year: the first whose end lies
 // after it.
-std::int32_t month_of_yday(std::int32_t yday, std::int32_t leap) {
+constexpr std::int32_t month_of_yday(std::int32_t yday, std::int32_t leap) {
     std::int32_t month = 1;
     while (month < 12 && yday >= days_before_month[month] + (month >= 2 ? leap : 0)) {
         ++month;
     }
     return month;
 }
+
+struct MonthDay {
+    std::uint8_t month;  // 1-12
+    std::uint8_t mday;   // 1-based
+};
+
+constexpr std::int32_t mday_of_yday(std::int32_t yday, std::int32_t month, std::int32_t leap) {
+    return yday - (days_before_month[month - 1] + (month - 1 >= 2 ? leap : 0)) + 1;
+}
+
+// The month search above, done once at compile time for every day of a
+// common and of a leap year.
+constexpr std::int32_t days_in_table = 366;
+struct MonthDayTable {
+    MonthDay entries[2][days_in_table];
+};
+constexpr MonthDayTable month_day_table = [] {
+    MonthDayTable table{};
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t yday = 0; yday < days_in_table; ++yday) {
+            const std::int32_t month = month_of_yday(yday, leap);
+            table.entries[leap][yday] = {static_cast<std::uint8_t>(month),
+                                         static_cast<std::uint8_t>(mday_of_yday(yday, month, leap))};
+        }
+    }
+    return table;
+}();
 
 BrokenDownTime local_time_result;
 
@@ -60,29 +87,38 @@ BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record,
         const DstClass found =
             classify_dst(window, year.yday, second_of_day, mode == BreakDownMode::classify);
         isdst = static_cast<std::int32_t>(found);
-        if (found == DstClass::StartHour ||
-            (found == DstClass::Daylight && mode == BreakDownMode::display)) {
-            // The shift may carry the clock into the next day or, when it is
+        const bool shifted = found == DstClass::StartHour ||
+                             (found == DstClass::Daylight && mode == BreakDownMode::display);
+        const std::int64_t shown = std::int64_t{second_of_day} + (shifted ? rule.shift : 0);
+        if (shown >= seconds_per_day || shown < 0) {
+            // The shift carries the clock into the next day or, when it is
             // negative, back into the previous one.
-            const std::int64_t shifted = std::int64_t{second_of_day} + rule.shift;
-            std::int64_t carry = shifted / seconds_per_day;
-            if (shifted < 0 && shifted % seconds_per_day != 0) {
+            std::int64_t carry = shown / seconds_per_day;
+            if (shown < 0 && shown % seconds_per_day != 0) {
                 --carry;
             }
-            second_of_day = static_cast<std::int32_t>(shifted - carry * seconds_per_day);
-            if (carry != 0) {
-                day_number += static_cast<std::int32_t>(carry);
-                year = year_of_day(day_number);
-            }
+            second_of_day = static_cast<std::int32_t>(shown - carry * seconds_per_day);
+            day_number += static_cast<std::int32_t>(carry);
+            year = year_of_day(day_number);
+        } else {
+            second_of_day = static_cast<std::int32_t>(shown);
         }
     }
 
-    const std::int32_t month = month_of_yday(year.yday, year.leap);
+    std::int32_t month = 0;
+    std::int32_t mday = 0;
+    if (year.yday >= 0 && year.yday < days_in_table) {
+        const MonthDay& entry = month_day_table.entries[year.leap][year.yday];
+        month = entry.month;
+        mday = entry.mday;
+    } else {
+        month = month_of_yday(year.yday, year.leap);
+        mday = mday_of_yday(year.yday, month, year.leap);
+    }
     record.tm_sec = second_of_day % 60;
     record.tm_min = second_of_day / 60 % 60;
     record.tm_hour = second_of_day / 3600;
-    record.tm_mday =
-        year.yday - (days_before_month[month - 1] + (month - 1 >= 2 ? year.leap : 0)) + 1;
+    record.tm_mday = mday;
     record.tm_mon = month - 1;
     record.tm_year = year.index + 4;
     record.tm_wday = (day_number + weekday_of_day_zero) % 7;
