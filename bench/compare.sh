@@ -30,11 +30,12 @@ awk -v n=16383 'BEGIN { srand(2); for (i = 0; i < n; i++) {
                1970 + int(rand() * 68), h, int(rand() * 60), int(rand() * 60) } }' >"$work/pairs"
 paste -d ' ' - - <"$work/pairs" >"$work/date-readings"
 
+unset TZ
 # Both tools must print the same lines.
-env -u TZ "$exec_lines" "$work/values" "$tickdate" >"$work/tickdate.out"
+"$exec_lines" "$work/values" "$tickdate" >"$work/tickdate.out"
 TZ=$posix_tz date -f "$work/date-values" '+%-m/%-d/%Y %-H:%M:%S' >"$work/date.out"
 cmp -s "$work/tickdate.out" "$work/date.out" || { echo "values: outputs differ" >&2; exit 1; }
-env -u TZ "$exec_lines" "$work/pairs" "$tickdate" >"$work/tickdate.out"
+"$exec_lines" "$work/pairs" "$tickdate" >"$work/tickdate.out"
 TZ=$posix_tz date -f "$work/date-readings" +%s >"$work/date.out"
 cmp -s "$work/tickdate.out" "$work/date.out" || { echo "readings: outputs differ" >&2; exit 1; }
 
@@ -50,26 +51,25 @@ median() {
     fi
 }
 
-row() {  # label, command, reference label, reference command
+row() {  # label, command, reference label, reference command[, TZ of the reference]
     local t r
     t=$(median "$2")
-    r=$(median "$4")
+    if [[ -n ${5:-} ]]; then r=$(TZ=$5 median "$4"); else r=$(median "$4"); fi
     printf '%-44s %9.3f ms %9.3f ms %7.2f\n' "$1 / $3" "$(echo "$t * 1000" | bc -l)" \
         "$(echo "$r * 1000" | bc -l)" "$(echo "$t / $r" | bc -l)"
 }
 
-export TZ_UNSET=1
 echo "machine: $(nproc) cores; runs: $runs; $(command -v hyperfine >/dev/null && echo hyperfine || echo timed loop)"
 printf '%-44s %12s %12s %7s\n' "comparison" "tickdate" "reference" "ratio"
-row "start-up: tickdate 1000000000" "env -u TZ $tickdate 1000000000" "/bin/true" "/bin/true"
+row "start-up: tickdate 1000000000" "$tickdate 1000000000" "/bin/true" "/bin/true"
 row "32767 values: tickdate" "$exec_lines $work/values $tickdate" "/bin/true, same arguments" \
     "$exec_lines $work/values /bin/true"
 row "32767 values: tickdate" "$exec_lines $work/values $tickdate" "date -f" \
-    "env TZ=$posix_tz date -f $work/date-values +%-m/%-d/%Y_%-H:%M:%S"
+    "date -f $work/date-values +%-m/%-d/%Y_%-H:%M:%S" "$posix_tz"
 row "16383 readings: tickdate" "$exec_lines $work/pairs $tickdate" "/bin/true, same arguments" \
     "$exec_lines $work/pairs /bin/true"
 row "16383 readings: tickdate" "$exec_lines $work/pairs $tickdate" "date -f" \
-    "env TZ=$posix_tz date -f $work/date-readings +%s"
+    "date -f $work/date-readings +%s" "$posix_tz"
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 tickdate_kib=$(peak "$exec_lines" "$work/values" "$tickdate")
