@@ -143,7 +143,8 @@ void number_argument(benchmark::State& state) {
         const int base = tickdate::choose_base(text);
         tickdate::scan_error = 0;
         const auto value = static_cast<TimeValue>(tickdate::scan_number(text, base));
-        benchmark::DoNotOptimize(tickdate::format_local_time(line, *tickdate::local_time_of(value)));
+        benchmark::DoNotOptimize(
+            tickdate::format_local_time(line, *tickdate::local_time_of(value)));
         benchmark::ClobberMemory();
     }
 }
@@ -188,7 +189,8 @@ void driver_arguments(benchmark::State& state, bool dates) {
         benchmark::DoNotOptimize(
             tickdate::run_tickdate(static_cast<int>(argv.size()), argv.data(), null, stderr));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(sample_size));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<benchmark::IterationCount>(sample_size));
     std::fclose(null);
 }
 

@@ -56,8 +56,8 @@ bool result_line(const char* p, const char* end) {
     return literal(p, end, '/') && number(p, end, b) && literal(p, end, '/') && number(p, end, c) &&
            literal(p, end, ' ') && number(p, end, h) && literal(p, end, ':') &&
            number(p, end, m, 2) && literal(p, end, ':') && number(p, end, s, 2) && p == end &&
-           a >= 1 && a <= 12 && b >= 1 && b <= 31 && c >= 1969 && c <= 2038 && h <= 23 &&
-           m <= 59 && s <= 59;
+           a >= 1 && a <= 12 && b >= 1 && b <= 31 && c >= 1969 && c <= 2038 && h <= 23 && m <= 59 &&
+           s <= 59;
 }
 
 bool ends_with(const std::string& text, const char* tail) {
@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tickdate::daylight_flag = 1;
     Captured out;
     Captured err;
-    const int status =
-        tickdate::run_tickdate(static_cast<int>(argv.size() - 1), argv.data(), out.stream, err.stream);
+    const int status = tickdate::run_tickdate(static_cast<int>(argv.size() - 1), argv.data(),
+                                              out.stream, err.stream);
     environ = saved_environment;
     const std::string out_text = out.close();
     const std::string err_text = err.close();

@@ -20,7 +20,8 @@ std::int64_t wall_seconds(const BrokenDownTime& t) {
     year -= month <= 2;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const std::int64_t year_of_era = year - era * 400;
-    const std::int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + t.tm_mday - 1;
+    const std::int64_t day_of_year =
+        (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + t.tm_mday - 1;
     const std::int64_t days = era * 146097 + year_of_era * 365 + year_of_era / 4 -
                               year_of_era / 100 + day_of_year - 719468;
     return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
@@ -86,7 +87,8 @@ void check_value(TimeValue value, bool round_trip) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto* end_of_tz = static_cast<const std::uint8_t*>(std::memchr(data, '\n', size));
-    const std::size_t tz_size = end_of_tz != nullptr ? static_cast<std::size_t>(end_of_tz - data) : size;
+    const std::size_t tz_size =
+        end_of_tz != nullptr ? static_cast<std::size_t>(end_of_tz - data) : size;
     const auto tz = fuzz::exact_string(data, tz_size);
     tickdate::active_zone_rule = tickdate::builtin_zone_rule;
     tickdate::daylight_flag = 1;

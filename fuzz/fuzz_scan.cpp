@@ -33,9 +33,10 @@ void check_fields(const char* text, bool date) {
     fuzz::require(count >= -1 && count <= 3, "field count in -1..3");
     fuzz::require((count == -1) == only_space(text), "-1 exactly for white space only");
     fuzz::require(tickdate::scan_error == 0 || tickdate::scan_error == 2, "scan_error is 0 or 2");
-    fuzz::require(tickdate::scan_error == 0 || count >= 1, "a range error belongs to a stored field");
+    fuzz::require(tickdate::scan_error == 0 || count >= 1,
+                  "a range error belongs to a stored field");
     const std::int32_t* fields[3] = {&t.tm_mon, &t.tm_mday, &t.tm_year};
-    const std::int32_t* others[6] = {&t.tm_sec, &t.tm_min, &t.tm_hour,
+    const std::int32_t* others[6] = {&t.tm_sec,  &t.tm_min,  &t.tm_hour,
                                      &t.tm_wday, &t.tm_yday, &t.tm_isdst};
     if (!date) {
         fields[0] = &t.tm_hour;

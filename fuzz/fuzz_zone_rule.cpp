@@ -27,8 +27,8 @@ void check_rule(const char* value) {
     for (const std::int32_t month : {rule.start_month, rule.end_month}) {
         fuzz::require(month >= 1 && month <= 12, "months 1..12");
     }
-    for (const auto& [week, day] : {std::pair{rule.start_week, rule.start_day},
-                                   std::pair{rule.end_week, rule.end_day}}) {
+    for (const auto& [week, day] :
+         {std::pair{rule.start_week, rule.start_day}, std::pair{rule.end_week, rule.end_day}}) {
         fuzz::require(week >= -4 && week <= 4, "weeks -4..4");
         fuzz::require(week == 0 ? day >= 1 && day <= 31 : day >= 0 && day <= 6, "days in range");
     }
@@ -37,8 +37,9 @@ void check_rule(const char* value) {
     if (length >= 3) {
         fuzz::require(std::memcmp(rule.std_name, value, 3) == 0, "standard name from the text");
     } else if (length > 0) {
-        fuzz::require(std::memcmp(&rule, &tickdate::builtin_zone_rule, sizeof rule) == 0 && flag == 1,
-                      "one or two bytes change nothing");
+        fuzz::require(
+            std::memcmp(&rule, &tickdate::builtin_zone_rule, sizeof rule) == 0 && flag == 1,
+            "one or two bytes change nothing");
     }
 }
 

@@ -45,63 +45,72 @@ void expect_runs(const std::vector<std::string>& environment, const std::vector<
 }
 
 TEST(Command, BuiltInRule) {
-    expect_runs({"HOME=/", "LANG=de_DE.UTF-8"},
-                {
-                    {{}, "", full_usage, 255},
-                    {{"-H"}, "", full_usage, 255},
-                    {{"-help"}, "", full_usage, 255},
-                    {{"/?"}, "", full_usage, 255},
-                    {{"/x"}, "", diagnostic("Switch /x unknown"), 255},
-                    {{"-"}, "", diagnostic("Switch - unknown"), 255},
-                    {{"-5"}, "", diagnostic("Switch -5 unknown"), 255},
-                    {{"12/25/03"}, "1072328400\n", "", 0},
-                    {{"12/25/03", "10:30:15"}, "1072366215\n", "", 0},
-                    {{"12/25/03", "10:30"}, "1072366200\n", "", 0},
-                    {{"9/8/2001", "21:46:40"}, "1000000000\n", "", 0},
-                    {{"12/25/03", "1000000000"}, "1072328400\n9/8/2001 21:46:40\n", "", 0},
-                    {{"10/26/03", "1:30:00"}, "1067146200\n", "", 0},
-                    {{"12/25/03", "-1:30"}, "1072326600\n", "", 0},
-                    {{"0/1/03", "1/1/03"}, "1041397200\n1041397200\n", "", 0},
-                    {{"1/1/70"}, "-1\n", "", 0},
-                    {{"1/1/1970"}, "18000\n", "", 0},
-                    {{"1/1/80"}, "315550800\n", "", 0},
-                    {{"1/1/100"}, "946702800\n", "", 0},
-                    {{"1000000000"}, "9/8/2001 21:46:40\n", "", 0},
-                    {{"3B9ACA00"}, "9/8/2001 21:46:40\n", "", 0},
-                    {{"abcd", "ABCD", "0xabcd"},
-                     "1/1/1970 7:13:01\n1/1/1970 7:13:01\n1/1/1970 7:13:01\n", "", 0},
-                    {{"0x4650"}, "1/1/1970 0:00:00\n", "", 0},
-                    {{"4650"}, "", diagnostic("Can not convert 4650 (4650)"), 255},
-                    {{"20000/6"}, "1/1/1970 0:33:20\n", "", 0},
-                    {{"1e9"}, "", diagnostic("Can not convert 1e9 (489)"), 255},
-                    {{"99999999999"}, "", diagnostic("Can not convert 99999999999 (errno=2)"), 255},
-                    {{"ffffffff"}, "", diagnostic("Can not convert ffffffff (-1)"), 255},
-                    {{"0"}, "", diagnostic("Can not convert 0 (0)"), 255},
-                    {{""}, "", diagnostic("Can not convert  (0)"), 255},
-                    {{"1/1/99999999999", "1000000000"}, "915166800\n9/8/2001 21:46:40\n", "", 0},
-                    {{"1000000000", "-x", "12/25/03"}, "9/8/2001 21:46:40\n",
-                     diagnostic("Switch -x unknown"), 255},
-                    {{"1000000000", "-h"}, "9/8/2001 21:46:40\n", full_usage, 255},
-                    // The value range ends in 2038; the top of it reads as negative.
-                    {{"2147501647"}, "1/19/2038 3:14:07\n", "", 0},
-                    {{"2147501648"}, "", diagnostic("Can not convert 2147501648 (-2147465648)"), 255},
-                    // A time argument is recognised by its ":" alone.
-                    {{"12/25/03", "/1:00"}, "1072328400\n", "", 0},
-                    {{"12/25/03"}, "1072328400\n", "", 0},
-                    // A result line is written even when the text has a "%".
-                    {{"%s%n"}, "", diagnostic("Can not convert %s%n (0)"), 255},
-                });
+    expect_runs(
+        {"HOME=/", "LANG=de_DE.UTF-8"},
+        {
+            {{}, "", full_usage, 255},
+            {{"-H"}, "", full_usage, 255},
+            {{"-help"}, "", full_usage, 255},
+            {{"/?"}, "", full_usage, 255},
+            {{"/x"}, "", diagnostic("Switch /x unknown"), 255},
+            {{"-"}, "", diagnostic("Switch - unknown"), 255},
+            {{"-5"}, "", diagnostic("Switch -5 unknown"), 255},
+            {{"12/25/03"}, "1072328400\n", "", 0},
+            {{"12/25/03", "10:30:15"}, "1072366215\n", "", 0},
+            {{"12/25/03", "10:30"}, "1072366200\n", "", 0},
+            {{"9/8/2001", "21:46:40"}, "1000000000\n", "", 0},
+            {{"12/25/03", "1000000000"}, "1072328400\n9/8/2001 21:46:40\n", "", 0},
+            {{"10/26/03", "1:30:00"}, "1067146200\n", "", 0},
+            {{"12/25/03", "-1:30"}, "1072326600\n", "", 0},
+            {{"0/1/03", "1/1/03"}, "1041397200\n1041397200\n", "", 0},
+            {{"1/1/70"}, "-1\n", "", 0},
+            {{"1/1/1970"}, "18000\n", "", 0},
+            {{"1/1/80"}, "315550800\n", "", 0},
+            {{"1/1/100"}, "946702800\n", "", 0},
+            {{"1000000000"}, "9/8/2001 21:46:40\n", "", 0},
+            {{"3B9ACA00"}, "9/8/2001 21:46:40\n", "", 0},
+            {{"abcd", "ABCD", "0xabcd"},
+             "1/1/1970 7:13:01\n1/1/1970 7:13:01\n1/1/1970 7:13:01\n",
+             "",
+             0},
+            {{"0x4650"}, "1/1/1970 0:00:00\n", "", 0},
+            {{"4650"}, "", diagnostic("Can not convert 4650 (4650)"), 255},
+            {{"20000/6"}, "1/1/1970 0:33:20\n", "", 0},
+            {{"1e9"}, "", diagnostic("Can not convert 1e9 (489)"), 255},
+            {{"99999999999"}, "", diagnostic("Can not convert 99999999999 (errno=2)"), 255},
+            {{"ffffffff"}, "", diagnostic("Can not convert ffffffff (-1)"), 255},
+            {{"0"}, "", diagnostic("Can not convert 0 (0)"), 255},
+            {{""}, "", diagnostic("Can not convert  (0)"), 255},
+            {{"1/1/99999999999", "1000000000"}, "915166800\n9/8/2001 21:46:40\n", "", 0},
+            {{"1000000000", "-x", "12/25/03"},
+             "9/8/2001 21:46:40\n",
+             diagnostic("Switch -x unknown"),
+             255},
+            {{"1000000000", "-h"}, "9/8/2001 21:46:40\n", full_usage, 255},
+            // The value range ends in 2038; the top of it reads as negative.
+            {{"2147501647"}, "1/19/2038 3:14:07\n", "", 0},
+            {{"2147501648"}, "", diagnostic("Can not convert 2147501648 (-2147465648)"), 255},
+            // A time argument is recognised by its ":" alone.
+            {{"12/25/03", "/1:00"}, "1072328400\n", "", 0},
+            {{"12/25/03"}, "1072328400\n", "", 0},
+            // A result line is written even when the text has a "%".
+            {{"%s%n"}, "", diagnostic("Can not convert %s%n (0)"), 255},
+        });
 }
 
 TEST(Command, ZoneRulesFromTheEnvironment) {
-    expect_runs({"TZ=EST5"}, {{{"1057338000", "7/4/2003", "12:00:00"},
-                               "7/4/2003 12:00:00\n1057338000\n", "", 0}});
+    expect_runs(
+        {"TZ=EST5"},
+        {{{"1057338000", "7/4/2003", "12:00:00"}, "7/4/2003 12:00:00\n1057338000\n", "", 0}});
     // Found in any letter case; with the flag 0 the repeated hour is standard time.
-    expect_runs({"tz=CET-1"}, {{{"4294963696", "12/31/2037", "23:59:59"},
-                                "1/1/1970 0:00:00\n2145913199\n", "", 0}});
+    expect_runs(
+        {"tz=CET-1"},
+        {{{"4294963696", "12/31/2037", "23:59:59"}, "1/1/1970 0:00:00\n2145913199\n", "", 0}});
     expect_runs({"TZ=AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600"},
                 {{{"1072877400", "3/28/2004", "2:30:00", "3/28/2004", "3:00:00"},
-                  "1/1/2004 0:30:00\n1080401400\n1080406800\n", "", 0}});
+                  "1/1/2004 0:30:00\n1080401400\n1080406800\n",
+                  "",
+                  0}});
     // Malformed values: too short keeps the built-in rule, three bytes mean UTC.
     expect_runs({"TZ=X"}, {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
     expect_runs({"TZ=UTC"}, {{{"1000000000"}, "9/9/2001 1:46:40\n", "", 0}});
@@ -111,9 +120,11 @@ TEST(Command, ZoneRulesFromTheEnvironment) {
 }
 
 TEST(Command, ClockFieldsATimeLeavesOutAreZero) {
-    expect_runs({}, {{{"1/1/2003", "5:6:7", "12/25/03", "10:", "1/1/2003", "5:6:7", "12/25/03",
-                       "ab:cd"},
-                      "1041415567\n1072364400\n1041415567\n1072328400\n", "", 0}});
+    expect_runs(
+        {}, {{{"1/1/2003", "5:6:7", "12/25/03", "10:", "1/1/2003", "5:6:7", "12/25/03", "ab:cd"},
+              "1041415567\n1072364400\n1041415567\n1072328400\n",
+              "",
+              0}});
 }
 
 TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
@@ -125,16 +136,16 @@ TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
 TEST(Command, TerminalGetsEachResultLineAtOnce) {
     // The terminal turns each line end into CR LF.
     const command::Result result = run({"1000000000", "-x"}, {}, Output::terminal);
-    EXPECT_EQ(result.out,
-              "9/8/2001 21:46:40\r\n\r\nSwitch -x unknown\r\n\r\nUsage: tickdate [-h] [DateTime...]\r\n");
+    EXPECT_EQ(
+        result.out,
+        "9/8/2001 21:46:40\r\n\r\nSwitch -x unknown\r\n\r\nUsage: tickdate [-h] [DateTime...]\r\n");
     EXPECT_EQ(result.status, 255);
 }
 
 TEST(Command, ConvertsEveryOneOfManyArguments) {
     const std::vector<std::string> cycle = {"1000000000", "12/25/03", "10:30:15", "0x4650",
                                             "1/1/1970"};
-    const std::string cycle_out =
-        "9/8/2001 21:46:40\n1072366215\n1/1/1970 0:00:00\n18000\n";
+    const std::string cycle_out = "9/8/2001 21:46:40\n1072366215\n1/1/1970 0:00:00\n18000\n";
     std::vector<std::string> arguments;
     std::string expected;
     while (arguments.size() < 200000) {
@@ -146,8 +157,8 @@ TEST(Command, ConvertsEveryOneOfManyArguments) {
     const command::Result result = run(arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out == expected) << "output of " << result.out.size() << " bytes, expected "
-                                        << expected.size();
+    EXPECT_TRUE(result.out == expected)
+        << "output of " << result.out.size() << " bytes, expected " << expected.size();
 }
 
 TEST(Command, OutputThatCannotBeWrittenFailsTheRun) {

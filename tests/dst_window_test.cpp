@@ -38,7 +38,8 @@ TEST(DstWindow, PlacesBothEndsOfTheYear) {
     for (const WindowCase& c : cases) {
         const testing_zone::ScopedZone zone(c.tz);
         const DstWindow window = dst_window(c.leap, c.jan1_weekday);
-        EXPECT_EQ(window.start_yday, c.start_yday) << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
+        EXPECT_EQ(window.start_yday, c.start_yday)
+            << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
         EXPECT_EQ(window.end_yday, c.end_yday) << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
     }
 }
@@ -53,8 +54,8 @@ struct Span {
 
 void expect_spans(const DstWindow window, const std::vector<Span>& spans) {
     for (const Span& span : spans) {
-        for (int second : {span.first_second, (span.first_second + span.last_second) / 2,
-                           span.last_second}) {
+        for (int second :
+             {span.first_second, (span.first_second + span.last_second) / 2, span.last_second}) {
             EXPECT_EQ(classify_dst(window, span.yday, second, true), span.reported)
                 << "day " << span.yday << " second " << second;
             EXPECT_EQ(classify_dst(window, span.yday, second, false), span.reported_hidden)

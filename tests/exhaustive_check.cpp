@@ -54,13 +54,14 @@ bool fields_in_range(const BrokenDownTime& t) {
     const bool leap = t.tm_year % 4 == 0;
     const int month_length = tickdate::days_before_month[t.tm_mon + 1] -
                              tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon == 1);
-    const int yday = tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon >= 2) + t.tm_mday - 1;
+    const int yday =
+        tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon >= 2) + t.tm_mday - 1;
     const std::int64_t days = wall_seconds(t) / 86400;
-    return t.tm_yday == yday && t.tm_wday == (days + 4) % 7 && t.tm_sec >= 0 && t.tm_sec <= 59 && t.tm_min >= 0 && t.tm_min <= 59 && t.tm_hour >= 0 &&
-           t.tm_hour <= 23 && t.tm_mon >= 0 && t.tm_mon <= 11 && t.tm_mday >= 1 &&
-           t.tm_mday <= month_length && t.tm_year >= 70 && t.tm_year <= 138 && t.tm_wday >= 0 &&
-           t.tm_wday <= 6 && t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_isdst >= 0 &&
-           t.tm_isdst <= 2;
+    return t.tm_yday == yday && t.tm_wday == (days + 4) % 7 && t.tm_sec >= 0 && t.tm_sec <= 59 &&
+           t.tm_min >= 0 && t.tm_min <= 59 && t.tm_hour >= 0 && t.tm_hour <= 23 && t.tm_mon >= 0 &&
+           t.tm_mon <= 11 && t.tm_mday >= 1 && t.tm_mday <= month_length && t.tm_year >= 70 &&
+           t.tm_year <= 138 && t.tm_wday >= 0 && t.tm_wday <= 6 && t.tm_yday >= 0 &&
+           t.tm_yday <= 365 && t.tm_isdst >= 0 && t.tm_isdst <= 2;
 }
 
 struct Failures {
@@ -100,8 +101,7 @@ void check_round_trip(std::uint32_t value, const BrokenDownTime& shown, Failures
     // with the hint 1 it names the first pass, one shift earlier.
     reading = shown;
     reading.tm_isdst = 0;
-    const bool second_pass = shown.tm_isdst == 0 &&
-                             back == static_cast<TimeValue>(value - 3600) &&
+    const bool second_pass = shown.tm_isdst == 0 && back == static_cast<TimeValue>(value - 3600) &&
                              tickdate::time_of_local(reading) == static_cast<TimeValue>(value);
     if (!second_pass) {
         failures.report(value, "does not convert back", shown);
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
                 if (first > last_value) {
                     return;
                 }
-                const std::uint64_t last = std::min<std::uint64_t>(first + block_size - 1, last_value);
+                const std::uint64_t last =
+                    std::min<std::uint64_t>(first + block_size - 1, last_value);
                 checked += last - first + 1;
                 check_chunk(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last),
                             failures);
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
         worker.join();
     }
     std::printf("checked %" PRIu64 " of %" PRIu64 " values on %u threads: %" PRIu64 " failures\n",
-                checked.load(), std::uint64_t{last_value} - first_value + 1, threads, failures.count);
+                checked.load(), std::uint64_t{last_value} - first_value + 1, threads,
+                failures.count);
     return failures.count == 0 ? 0 : 1;
 }

@@ -27,7 +27,8 @@ TEST(Format, MatchesPrintfForAnyFields) {
     std::uniform_int_distribution<std::int32_t> small(-5, 130);
     char expected[128];
     for (int i = 0; i < 200000; ++i) {
-        const std::int32_t value = i < 4 ? std::int32_t{i % 2 ? -2147483647 - 1 : 2147483647} : any(random);
+        const std::int32_t value =
+            i < 4 ? std::int32_t{i % 2 ? -2147483647 - 1 : 2147483647} : any(random);
         std::snprintf(expected, sizeof expected, "%ld\n", static_cast<long>(value));
         ASSERT_EQ(formatted_time_value(value), expected);
 

@@ -57,19 +57,29 @@ TEST(HostileInput, EveryByteValueInArguments) {
     EXPECT_EQ(result.err, diagnostic("Can not convert " + all_bytes + " (0)"));
     EXPECT_EQ(result.status, 255);
     // High bytes are neither white space nor digits nor letters.
-    const command::Result high = run({"\xA0" "1/1/1970", "1/1/1970\xA0", "\xB9" "1e"});
+    const command::Result high =
+        run({"\xA0"
+             "1/1/1970",
+             "1/1/1970\xA0",
+             "\xB9"
+             "1e"});
     EXPECT_EQ(high.out, "");
-    EXPECT_EQ(high.err, diagnostic("Can not convert \xA0" "1/1/1970 (0)"));
-    const command::Result after = run({"1/1/1970\xA0", "\xB9" "1e"});
+    EXPECT_EQ(high.err, diagnostic("Can not convert \xA0"
+                                   "1/1/1970 (0)"));
+    const command::Result after = run({"1/1/1970\xA0",
+                                       "\xB9"
+                                       "1e"});
     EXPECT_EQ(after.out, "18000\n");
-    EXPECT_EQ(after.err, diagnostic("Can not convert \xB9" "1e (0)"));
+    EXPECT_EQ(after.err, diagnostic("Can not convert \xB9"
+                                    "1e (0)"));
 }
 
 TEST(HostileInput, LargestArguments) {
     const std::string padded_number = std::string(max_string - 10, ' ') + "1000000000";
     const std::string padded_date = std::string(max_string - 8, '0') + "1/1/1970";
     const std::string letters(max_string, 'x');
-    const command::Result result = run({padded_number, padded_date, "12/25/03", padded_date, letters});
+    const command::Result result =
+        run({padded_number, padded_date, "12/25/03", padded_date, letters});
     EXPECT_EQ(result.out, "9/8/2001 21:46:40\n18000\n1072328400\n18000\n");
     EXPECT_EQ(result.err, diagnostic("Can not convert " + letters + " (0)"));
     EXPECT_EQ(result.status, 255);
@@ -96,7 +106,9 @@ TEST(HostileInput, LargestAndHighByteZoneRules) {
         {longest("ABC5DEF,4,1,0,3600,10,-1,0,7200,", '0', "1800"), "9/8/2001 21:16:40\n"},
         // Digits past 32 bits wrap: 4294967297 hours are one hour.
         {longest("ABC", '0', "4294967297"), "9/9/2001 0:46:40\n"},
-        {"\x80\x81\x82" "5\xE9\xEA\xEB", "9/8/2001 21:46:40\n"},
+        {"\x80\x81\x82"
+         "5\xE9\xEA\xEB",
+         "9/8/2001 21:46:40\n"},
         {"\xFF\xFE\xFD", "9/9/2001 1:46:40\n"},
         {"EST5EDT,4,1,0,3600,10,-1,0,7200,\xB3", "9/8/2001 21:46:40\n"},
         {longest("ABC5DEF,", '\xC0', ""), "9/8/2001 21:46:40\n"},

@@ -136,9 +136,10 @@ std::ostream& operator<<(std::ostream& out, const SundayRule& rule) {
 }
 
 constexpr SundayRule builtin_rule{nullptr, 18000, 4, 1, 3600, 10, -1, 7200, 3600};
-constexpr SundayRule southern_rule{testing_zone::southern, -36000, 10, -1, 7200, 3, -1, 10800, 3600};
-constexpr SundayRule half_hour_rule{"ABC3:30DEF,3,2,0,7200,11,1,0,7200,1800", 12600, 3, 2, 7200, 11, 1,
-                                    7200, 1800};
+constexpr SundayRule southern_rule{
+    testing_zone::southern, -36000, 10, -1, 7200, 3, -1, 10800, 3600};
+constexpr SundayRule half_hour_rule{
+    "ABC3:30DEF,3,2,0,7200,11,1,0,7200,1800", 12600, 3, 2, 7200, 11, 1, 7200, 1800};
 
 // The local standard seconds at which daylight saving starts and ends in a year.
 struct Transitions {
@@ -147,9 +148,10 @@ struct Transitions {
 };
 
 Transitions transitions(const SundayRule& rule, std::int64_t year) {
-    return {reference::nth_sunday(year, rule.start_month, rule.start_week) * 86400 + rule.start_time,
-            reference::nth_sunday(year, rule.end_month, rule.end_week) * 86400 + rule.end_time -
-                rule.shift};
+    return {
+        reference::nth_sunday(year, rule.start_month, rule.start_week) * 86400 + rule.start_time,
+        reference::nth_sunday(year, rule.end_month, rule.end_week) * 86400 + rule.end_time -
+            rule.shift};
 }
 
 struct Expected {
@@ -214,8 +216,9 @@ TEST_P(LocalTimeOfProperty, MatchesTheReferenceCalendarAndTransitions) {
         const BrokenDownTime* local = local_time_of(static_cast<TimeValue>(value));
         ASSERT_NE(local, nullptr) << value;
         const Expected expected = expected_reading(rule, s);
-        const bool same = reading_of(*local) == expected.reading && local->tm_wday == expected.wday &&
-                          local->tm_yday == expected.yday && local->tm_isdst == expected.isdst;
+        const bool same = reading_of(*local) == expected.reading &&
+                          local->tm_wday == expected.wday && local->tm_yday == expected.yday &&
+                          local->tm_isdst == expected.isdst;
         if (!same && ++mismatches <= 5) {
             ADD_FAILURE() << "value " << value << ": got " << reading_of(*local) << " isdst "
                           << local->tm_isdst << ", expected " << expected.reading << " isdst "

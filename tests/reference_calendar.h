@@ -39,9 +39,7 @@ constexpr CivilDate civil_from_days(std::int64_t days) {
 }
 
 // 0 = Sunday.
-constexpr int weekday(std::int64_t days) {
-    return static_cast<int>(((days + 4) % 7 + 7) % 7);
-}
+constexpr int weekday(std::int64_t days) { return static_cast<int>(((days + 4) % 7 + 7) % 7); }
 
 constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);

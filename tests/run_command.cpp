@@ -89,7 +89,8 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     }
     // The child inherits the terminal's slave side already open, so the
     // master reads everything it writes and then sees the end.
-    const int terminal_slave = terminal >= 0 ? open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    const int terminal_slave =
+        terminal >= 0 ? open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
 
     const pid_t child = fork();
     if (child < 0) {
@@ -103,7 +104,8 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
             dup2(terminal_slave, STDOUT_FILENO);
             dup2(terminal_slave, STDERR_FILENO);
         } else {
-            const int out_fd = output == Output::dev_full ? open("/dev/full", O_WRONLY) : out_pipe[1];
+            const int out_fd =
+                output == Output::dev_full ? open("/dev/full", O_WRONLY) : out_pipe[1];
             dup2(out_fd, STDOUT_FILENO);
             dup2(output == Output::merged ? out_pipe[1] : err_pipe[1], STDERR_FILENO);
             if (output == Output::closed) {

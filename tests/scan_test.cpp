@@ -24,9 +24,7 @@ std::ostream& operator<<(std::ostream& out, const FieldCase& c) {
     return out << '"' << testing::PrintToString(c.text) << '"';
 }
 
-BrokenDownTime filled_with_kept() {
-    return {kept, kept, kept, kept, kept, kept, kept, kept, kept};
-}
+BrokenDownTime filled_with_kept() { return {kept, kept, kept, kept, kept, kept, kept, kept, kept}; }
 
 const std::vector<FieldCase> date_cases = {
     {"1/2/3", 3, 1, 2, 3, 0},
@@ -58,7 +56,9 @@ const std::vector<FieldCase> date_cases = {
     {"99999999999999999999999/1/1", 3, -1, 1, 1, 2},
     {"1/2/-4294967295", 3, 1, 2, 1, 0},
     {"1/2/-4294967296", 3, 1, 2, -1, 2},
-    {"\x80" "1/2/3", 0, kept, kept, kept, 0},
+    {"\x80"
+     "1/2/3",
+     0, kept, kept, kept, 0},
     {"1\xA0/2/3", 1, 1, kept, kept, 0},
 };
 
@@ -79,10 +79,10 @@ TEST(ScanDate, FieldsSignsSeparatorsAndRange) {
 
 TEST(ScanTime, SameRulesWithColons) {
     const std::vector<FieldCase> cases = {
-        {"12:34:56", 3, 12, 34, 56, 0}, {"25:61:99", 3, 25, 61, 99, 0},
-        {"1:2", 2, 1, 2, kept, 0},      {"12 :3:4", 1, 12, kept, kept, 0},
-        {"-1:30", 2, -1, 30, kept, 0},  {"10:", 1, 10, kept, kept, 0},
-        {"ab:cd", 0, kept, kept, kept, 0}, {"1/2/3", 1, 1, kept, kept, 0},
+        {"12:34:56", 3, 12, 34, 56, 0},     {"25:61:99", 3, 25, 61, 99, 0},
+        {"1:2", 2, 1, 2, kept, 0},          {"12 :3:4", 1, 12, kept, kept, 0},
+        {"-1:30", 2, -1, 30, kept, 0},      {"10:", 1, 10, kept, kept, 0},
+        {"ab:cd", 0, kept, kept, kept, 0},  {"1/2/3", 1, 1, kept, kept, 0},
         {"0:0:4294967296", 3, 0, 0, -1, 2},
     };
     for (const FieldCase& c : cases) {
@@ -118,17 +118,30 @@ struct NumberCase {
 
 TEST(ScanNumber, PrefixesBasesSignsAndRange) {
     const std::vector<NumberCase> cases = {
-        {"0x1F", 16, 31, 0},          {"0x1F", 0, 31, 0},
-        {"0X1f", 0, 31, 0},           {"1F", 16, 31, 0},
-        {"1e5", 16, 485, 0},          {"1g", 16, 1, 0},
-        {"0xg", 16, 0, 0},            {"010", 0, 8, 0},
-        {"0777", 0, 511, 0},          {"09", 0, 0, 0},
-        {"0x", 0, 0, 0},              {"0x10", 0, 16, 0},
-        {"-0x10", 0, 4294967280u, 0}, {"-1", 0, 4294967295u, 0},
-        {"  +12", 0, 12, 0},          {"\t\n\v\f\r 7", 0, 7, 0},
-        {"- 1", 0, 0, 0},             {"+-1", 0, 0, 0},
-        {"", 0, 0, 0},                {"xyz", 0, 0, 0},
-        {"12abc", 0, 12, 0},          {"\xB1" "12", 0, 0, 0},
+        {"0x1F", 16, 31, 0},
+        {"0x1F", 0, 31, 0},
+        {"0X1f", 0, 31, 0},
+        {"1F", 16, 31, 0},
+        {"1e5", 16, 485, 0},
+        {"1g", 16, 1, 0},
+        {"0xg", 16, 0, 0},
+        {"010", 0, 8, 0},
+        {"0777", 0, 511, 0},
+        {"09", 0, 0, 0},
+        {"0x", 0, 0, 0},
+        {"0x10", 0, 16, 0},
+        {"-0x10", 0, 4294967280u, 0},
+        {"-1", 0, 4294967295u, 0},
+        {"  +12", 0, 12, 0},
+        {"\t\n\v\f\r 7", 0, 7, 0},
+        {"- 1", 0, 0, 0},
+        {"+-1", 0, 0, 0},
+        {"", 0, 0, 0},
+        {"xyz", 0, 0, 0},
+        {"12abc", 0, 12, 0},
+        {"\xB1"
+         "12",
+         0, 0, 0},
         {"4294967295", 0, 4294967295u, 0},
         {"4294967296", 0, 4294967295u, 2},
         {"99999999999", 0, 4294967295u, 2},

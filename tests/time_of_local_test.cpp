@@ -94,10 +94,11 @@ TEST(TimeOfLocal, FillsWeekdayAndDayOfYear) {
 }
 
 TEST(TimeOfLocal, OtherRules) {
-    expect_locals(testing_zone::no_daylight, {
-                                                 {reading(7, 4, 2003, 12, 0, 0), 1057338000, nullptr, -1},
-                                                 {reading(7, 4, 2003, 12, 0, 0, 0), 1057338000, nullptr, -1},
-                                             });
+    expect_locals(testing_zone::no_daylight,
+                  {
+                      {reading(7, 4, 2003, 12, 0, 0), 1057338000, nullptr, -1},
+                      {reading(7, 4, 2003, 12, 0, 0, 0), 1057338000, nullptr, -1},
+                  });
     expect_locals(testing_zone::east_no_daylight,
                   {
                       {reading(1, 1, 1970, 0, 0, 0), -1, nullptr, -1},
@@ -150,8 +151,9 @@ TEST_P(TimeOfLocalRoundTrip, GivesBackTheValueOfEveryReading) {
     }
     // Every second around each end of daylight saving.
     for (std::int64_t year = 1970; year <= 2037; ++year) {
-        const std::int64_t end = reference::nth_sunday(year, rule.end_month, rule.end_week) * 86400 +
-                                 rule.end_time - 3600 + rule.offset;
+        const std::int64_t end =
+            reference::nth_sunday(year, rule.end_month, rule.end_week) * 86400 + rule.end_time -
+            3600 + rule.offset;
         for (std::int64_t value = end - 7200; value < end + 7200; ++value) {
             values.push_back(value);
         }
@@ -183,7 +185,8 @@ TEST_P(TimeOfLocalRoundTrip, GivesBackTheValueOfEveryReading) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, TimeOfLocalRoundTrip,
                          testing::Values(RoundTripRule{nullptr, 18000, 10, -1, 7200},
-                                         RoundTripRule{testing_zone::southern, -36000, 3, -1, 10800}));
+                                         RoundTripRule{testing_zone::southern, -36000, 3, -1,
+                                                       10800}));
 
 TEST(TimeOfLocal, ReadingsIn2038Fail) {
     const testing_zone::ScopedZone zone(testing_zone::builtin);

@@ -112,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,86399", "EST", 300, "EDT", 1,
                  Window{4, 1, 0, 3600, 10, -1, 0, 7200, 86399}},
         ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,86400", "EST", 300, "EDT", 1, builtin_window},
-        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,-86400", "EST", 300, "EDT", 1,
-                 builtin_window}));
+        ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,-86400", "EST", 300, "EDT", 1, builtin_window}));
 
 TEST(ReadZoneRule, LaterValuesKeepWhatEarlierStepsStored) {
     ZoneRule rule = builtin_zone_rule;
@@ -156,7 +155,7 @@ TEST(FindTzValue, MatchesTheNameInAnyCaseFirstEntryWins) {
 
 TEST(ZoneOffsetSeconds, FallsBackToFiveHoursOutsideOneDay) {
     const std::vector<std::pair<const char*, int>> cases = {
-        {nullptr, 18000}, {"ABC", 0},       {"ABC24", 86400}, {"ABC-24", -86400},
+        {nullptr, 18000}, {"ABC", 0},        {"ABC24", 86400}, {"ABC-24", -86400},
         {"ABC25", 18000}, {"ABC-25", 18000}, {"CET-1", -3600},
     };
     for (const auto& [tz, seconds] : cases) {

@@ -21,7 +21,8 @@ std::int32_t window_day(std::int32_t month, std::int32_t week, std::int32_t day,
     if (week > 0) {
         const std::int32_t first = days_before_month[month - 1] + (month >= 3 ? leap : 0);
         const std::int32_t weekday_of_first = weekday_of(jan1_weekday, first);
-        const std::int32_t first_sunday = first + (weekday_of_first == 0 ? 0 : 7 - weekday_of_first);
+        const std::int32_t first_sunday =
+            first + (weekday_of_first == 0 ? 0 : 7 - weekday_of_first);
         return first_sunday + 7 * (week - 1) + day;
     }
     const std::int32_t last = days_before_month[month] + (month >= 2 ? leap : 0) - 1;
@@ -46,8 +47,8 @@ DstClass classify_dst(DstWindow window, std::int32_t yday, std::int32_t second_o
     const ZoneRule& rule = active_zone_rule;
     const bool after_start = yday > window.start_yday;
     const bool before_end = yday < window.end_yday;
-    const bool inside = window.start_yday <= window.end_yday ? after_start & before_end
-                                                             : after_start | before_end;
+    const bool inside =
+        window.start_yday <= window.end_yday ? after_start & before_end : after_start | before_end;
     const bool start_day = yday == window.start_yday;
     const bool end_day = yday == window.end_yday;
     const std::int32_t start_hour_end = wrapping_add(rule.start_time, rule.shift);
@@ -58,8 +59,9 @@ DstClass classify_dst(DstWindow window, std::int32_t yday, std::int32_t second_o
         start_day & (second_of_day >= rule.start_time) & (second_of_day < start_hour_end);
     const bool end_hour = report_end_hour & end_day & (second_of_day >= end_hour_start) &
                           (second_of_day < rule.end_time);
-    const DstClass transition =
-        start_hour ? DstClass::StartHour : end_hour ? DstClass::EndHour : DstClass::Standard;
+    const DstClass transition = start_hour ? DstClass::StartHour
+                                : end_hour ? DstClass::EndHour
+                                           : DstClass::Standard;
     return daylight ? DstClass::Daylight : transition;
 }
 

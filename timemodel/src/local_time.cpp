@@ -14,10 +14,10 @@ constexpr std::int32_t day_number_of_1970 = 24107;
 constexpr std::int32_t weekday_of_day_zero = 5;
 
 struct YearOfDay {
-    std::int32_t index;          // years since 1904
-    std::int32_t leap;           // 1 in a leap year
-    std::int32_t day_before;     // day number of 31 December of the year before
-    std::int32_t yday;           // 0-based day of the year
+    std::int32_t index;       // years since 1904
+    std::int32_t leap;        // 1 in a leap year
+    std::int32_t day_before;  // day number of 31 December of the year before
+    std::int32_t yday;        // 0-based day of the year
 };
 
 YearOfDay year_of_day(std::int32_t day_number) {
@@ -56,8 +56,9 @@ constexpr MonthDayTable month_day_table = [] {
     for (std::int32_t leap = 0; leap <= 1; ++leap) {
         for (std::int32_t yday = 0; yday < days_in_table; ++yday) {
             const std::int32_t month = month_of_yday(yday, leap);
-            table.entries[leap][yday] = {static_cast<std::uint8_t>(month),
-                                         static_cast<std::uint8_t>(mday_of_yday(yday, month, leap))};
+            table.entries[leap][yday] = {
+                static_cast<std::uint8_t>(month),
+                static_cast<std::uint8_t>(mday_of_yday(yday, month, leap))};
         }
     }
     return table;
@@ -67,8 +68,8 @@ BrokenDownTime local_time_result;
 
 }  // namespace
 
-BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record,
-                                std::int32_t offset, BreakDownMode mode) {
+BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record, std::int32_t offset,
+                                BreakDownMode mode) {
     if (value == nullptr || *value == -1) {
         return nullptr;
     }

@@ -66,18 +66,18 @@ inline constexpr int zone_name_size = 4;
 //   week 1 to 4:  `day` (0-6) days after the week-th Sunday of the month;
 //   week -1 to -4: `day` (0-6) days after the week-th last Sunday.
 struct ZoneRule {
-    std::int32_t minutes_west;         // local standard time = UTC - minutes_west
-    char std_name[zone_name_size];     // stored only, never read back
-    char dst_name[zone_name_size];     // empty: the zone has no daylight saving
-    std::int32_t start_month;          // 1-12
-    std::int32_t end_month;            // 1-12
-    std::int32_t start_week;           // -4..4
-    std::int32_t end_week;             // -4..4
+    std::int32_t minutes_west;      // local standard time = UTC - minutes_west
+    char std_name[zone_name_size];  // stored only, never read back
+    char dst_name[zone_name_size];  // empty: the zone has no daylight saving
+    std::int32_t start_month;       // 1-12
+    std::int32_t end_month;         // 1-12
+    std::int32_t start_week;        // -4..4
+    std::int32_t end_week;          // -4..4
     std::int32_t start_day;
     std::int32_t end_day;
-    std::int32_t start_time;           // second of the start day, in standard time
-    std::int32_t end_time;             // second of the end day, in daylight time
-    std::int32_t shift;                // daylight time minus standard time, -86399..86399
+    std::int32_t start_time;  // second of the start day, in standard time
+    std::int32_t end_time;    // second of the end day, in daylight time
+    std::int32_t shift;       // daylight time minus standard time, -86399..86399
 };
 
 // Five hours west of UTC, daylight saving from 01:00 standard time on the
@@ -169,8 +169,8 @@ enum class BreakDownMode {
 // offset `offset` (seconds west of UTC) and the active rule. Returns
 // `&record`, or null, leaving `record` untouched, when `value` is null, is
 // -1, or lies before 1970-01-01 00:00:00 local standard time.
-BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record,
-                                std::int32_t offset, BreakDownMode mode);
+BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record, std::int32_t offset,
+                                BreakDownMode mode);
 
 // The local wall-clock reading of `value`, or null when it has none. The
 // result is one record owned by this function and overwritten by the next
