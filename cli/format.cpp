@@ -1,5 +1,6 @@
 #include "format.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tickdate {
@@ -7,19 +8,19 @@ namespace tickdate {
 namespace {
 
 // "00" to "99", so that the common one- and two-digit fields take one copy.
-constexpr struct DigitPairs {
-    char text[200];
-    constexpr DigitPairs() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> text{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        text[2 * i] = static_cast<char>('0' + i / 10);
+        text[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-} digit_pairs;
+    return text;
+}();
 
 char* put_pair(char* out, std::uint32_t value) {
-    out[0] = digit_pairs.text[2 * value];
-    out[1] = digit_pairs.text[2 * value + 1];
+    const std::size_t at = std::size_t{2} * value;
+    out[0] = digit_pairs[at];
+    out[1] = digit_pairs[at + 1];
     return out + 2;
 }
 

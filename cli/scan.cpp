@@ -1,5 +1,8 @@
 #include "scan.h"
 
+#include <array>
+#include <cstddef>
+
 namespace tickdate {
 
 std::int32_t scan_error = 0;
@@ -18,21 +21,20 @@ bool is_hex_digit(unsigned char c) {
 
 // The value of a digit of bases up to 36: "0"-"9", then letters of either
 // case from 10; 36 for every other byte.
-constexpr struct DigitValues {
-    std::uint8_t value[256];
-    constexpr DigitValues() : value() {
-        for (int c = 0; c < 256; ++c) {
-            value[c] = 36;
-        }
-        for (int c = '0'; c <= '9'; ++c) {
-            value[c] = static_cast<std::uint8_t>(c - '0');
-        }
-        for (int c = 'a'; c <= 'z'; ++c) {
-            value[c] = static_cast<std::uint8_t>(c - 'a' + 10);
-            value[c - 'a' + 'A'] = static_cast<std::uint8_t>(c - 'a' + 10);
-        }
+constexpr std::array<std::uint8_t, 256> digit_values = [] {
+    std::array<std::uint8_t, 256> value{};
+    value.fill(36);
+    for (int c = '0'; c <= '9'; ++c) {
+        value[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
     }
-} digit_values;
+    for (int c = 'a'; c <= 'z'; ++c) {
+        value[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        value[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return value;
+}();
 
 const unsigned char* skip_space(const unsigned char* text) {
     while (is_space(*text)) {
@@ -52,7 +54,7 @@ template <unsigned base>
 DigitRun read_digits(const unsigned char* text) {
     const unsigned char* cursor = text;
     std::uint64_t value = 0;
-    for (unsigned digit = 0; (digit = digit_values.value[*cursor]) < base; ++cursor) {
+    for (unsigned digit = 0; (digit = digit_values[*cursor]) < base; ++cursor) {
         value = value * base + digit;
         if (value > max_value) {
             value = max_value + 1;
@@ -74,7 +76,7 @@ std::uint32_t signed_bits(const DigitRun& run, bool negative) {
 
 // field, separator, field, separator, field into *fields[0..2].
 int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3]) {
-    auto cursor = reinterpret_cast<const unsigned char*>(text);
+    const auto* cursor = reinterpret_cast<const unsigned char*>(text);
     if (*skip_space(cursor) == '\0') {
         return -1;
     }
@@ -92,7 +94,7 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
         *fields[stored] = static_cast<std::int32_t>(signed_bits(run, negative));
         ++stored;
         cursor = run.end;
-        if (stored == 3 || *cursor != separator) {
+        if (stored == 3 || *cursor != static_cast<unsigned char>(separator)) {
             return stored;
         }
         ++cursor;
@@ -110,7 +112,7 @@ int scan_time(const char* text, BrokenDownTime& time) {
 }
 
 std::uint32_t scan_number(const char* text, int base) {
-    auto cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
+    const auto* cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
     const bool negative = *cursor == '-';
     if (*cursor == '-' || *cursor == '+') {
         ++cursor;
@@ -131,7 +133,8 @@ std::uint32_t scan_number(const char* text, int base) {
 }
 
 int choose_base(const char* text) {
-    for (auto cursor = reinterpret_cast<const unsigned char*>(text); *cursor != '\0'; ++cursor) {
+    for (const auto* cursor = reinterpret_cast<const unsigned char*>(text); *cursor != '\0';
+         ++cursor) {
         // Folding bit 5 maps "A"-"F" onto "a"-"f" and no other byte onto them.
         if (static_cast<unsigned char>((*cursor | 0x20u) - 'a') < 6) {
             return 16;

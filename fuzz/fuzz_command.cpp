@@ -3,6 +3,8 @@
 // argument). Every result line has one of the two result forms, standard
 // error is empty exactly when the run succeeds and otherwise ends with the
 // usage text, and the status is 0 or 255.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +16,6 @@
 #include "fuzz_input.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
-
-extern "C" {
-extern char** environ;
-}
 
 namespace {
 
@@ -43,7 +41,12 @@ bool literal(const char*& p, const char* end, char c) {
 
 // "%ld" of a time value (-1 or more), or "%u/%u/%u %u:%02u:%02u" of a reading.
 bool result_line(const char* p, const char* end) {
-    long long a = 0, b = 0, c = 0, h = 0, m = 0, s = 0;
+    long long a = 0;
+    long long b = 0;
+    long long c = 0;
+    long long h = 0;
+    long long m = 0;
+    long long s = 0;
     if (literal(p, end, '-')) {
         return number(p, end, a) && a == 1 && p == end;
     }
@@ -69,13 +72,15 @@ struct Captured {
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&data, &size);
-    std::string close() {
-        std::fclose(stream);
-        std::string text(data, size);
-        std::free(data);
-        return text;
-    }
 };
+
+// Closes the stream and gives what was written to it.
+std::string take(Captured& captured) {
+    std::fclose(captured.stream);
+    std::string text(captured.data, captured.size);
+    std::free(captured.data);
+    return text;
+}
 
 }  // namespace
 
@@ -98,8 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = tickdate::run_tickdate(static_cast<int>(argv.size() - 1), argv.data(),
                                               out.stream, err.stream);
     environ = saved_environment;
-    const std::string out_text = out.close();
-    const std::string err_text = err.close();
+    const std::string out_text = take(out);
+    const std::string err_text = take(err);
 
     fuzz::require(status == 0 || status == 255, "status 0 or 255");
     fuzz::require((status == 0) == err_text.empty(), "standard error empty exactly on success");

@@ -24,7 +24,7 @@ std::int64_t wall_seconds(const BrokenDownTime& t) {
         (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + t.tm_mday - 1;
     const std::int64_t days = era * 146097 + year_of_era * 365 + year_of_era / 4 -
                               year_of_era / 100 + day_of_year - 719468;
-    return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+    return days * 86400 + std::int64_t{t.tm_hour} * 3600 + std::int64_t{t.tm_min} * 60 + t.tm_sec;
 }
 
 // Rules whose window lies well inside the year, with its ends months apart,

@@ -152,7 +152,7 @@ TEST(Command, ConvertsEveryOneOfManyArguments) {
         arguments.insert(arguments.end(), cycle.begin(), cycle.end());
         expected += cycle_out;
     }
-    arguments.push_back("2147483647");
+    arguments.emplace_back("2147483647");
     expected += "1/18/2038 22:14:07\n";
     const command::Result result = run(arguments);
     EXPECT_EQ(result.status, 0);

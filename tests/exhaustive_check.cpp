@@ -43,7 +43,7 @@ std::int64_t wall_seconds(const BrokenDownTime& t) {
     const std::int64_t days = 365 * (year - 1970) + leap_days +
                               tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon >= 2) +
                               t.tm_mday - 1;
-    return days * 86400 + t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
+    return days * 86400 + std::int64_t{t.tm_hour} * 3600 + std::int64_t{t.tm_min} * 60 + t.tm_sec;
 }
 
 // Every field in its range, and the weekday and day of the year those of the date.

@@ -49,10 +49,10 @@ constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 constexpr std::int64_t nth_sunday(std::int64_t year, int month, int n) {
     if (n > 0) {
         const std::int64_t first = days_from_civil(year, month, 1);
-        return first + (7 - weekday(first)) % 7 + 7 * (n - 1);
+        return first + (7 - weekday(first)) % 7 + std::int64_t{7} * (n - 1);
     }
     const std::int64_t last = days_from_civil(month == 12 ? year + 1 : year, month % 12 + 1, 1) - 1;
-    return last - weekday(last) + 7 * (n + 1);
+    return last - weekday(last) + std::int64_t{7} * (n + 1);
 }
 
 }  // namespace reference
