@@ -6,14 +6,18 @@
 #      against GNU date -f reading the same values (outputs compared);
 #   3. 16383 date and time pairs: the same, against date -f ... +%s;
 #   4. peak memory of the 32767-argument run beside /bin/true's.
-# Uses hyperfine where installed, otherwise a plain timed loop.
+# Each comparison runs the two commands alternately (bench/side_by_side) and
+# reports the median of the ratios of the pairs, so that the load of the
+# machine at any moment weighs on both alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${RUNS:-30}
+runs=${RUNS:-101}
 cmake --workflow --preset bench >/dev/null
 tickdate=$PWD/build/bench/cli/tickdate
 exec_lines=$PWD/build/bench/bench/exec_lines
+side_by_side=$PWD/build/bench/bench/side_by_side
+date=$(command -v date)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The built-in zone rule in the C library's TZ syntax, for GNU date.
@@ -39,37 +43,27 @@ cmp -s "$work/tickdate.out" "$work/date.out" || { echo "values: outputs differ" 
 TZ=$posix_tz date -f "$work/date-readings" +%s >"$work/date.out"
 cmp -s "$work/tickdate.out" "$work/date.out" || { echo "readings: outputs differ" >&2; exit 1; }
 
-# Median seconds of a command over $runs runs.
-median() {
-    if command -v hyperfine >/dev/null; then
-        hyperfine -N --warmup 5 --runs "$runs" --style none --export-json "$work/h.json" "$1" >/dev/null 2>&1
-        grep -o '"median": *[0-9.e-]*' "$work/h.json" | head -1 | sed 's/.*: *//'
-    else
-        for _ in $(seq "$runs"); do
-            /usr/bin/time -f %e sh -c "$1 >/dev/null" 2>&1 | tail -1
-        done | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
-    fi
+# Each pair of commands runs alternately, $runs times each; the ratio is the
+# median of the pairs' ratios.
+row() {  # label, reference label, command words, --, reference command words
+    local label=$1 reference=$2
+    shift 2
+    read -r t r ratio < <("$side_by_side" "$runs" "$@")
+    printf '%-48s %9.3f ms %9.3f ms %7.2f\n' "$label / $reference" "$t" "$r" "$ratio"
 }
 
-row() {  # label, command, reference label, reference command[, TZ of the reference]
-    local t r
-    t=$(median "$2")
-    if [[ -n ${5:-} ]]; then r=$(TZ=$5 median "$4"); else r=$(median "$4"); fi
-    printf '%-44s %9.3f ms %9.3f ms %7.2f\n' "$1 / $3" "$(echo "$t * 1000" | bc -l)" \
-        "$(echo "$r * 1000" | bc -l)" "$(echo "$t / $r" | bc -l)"
-}
-
-echo "machine: $(nproc) cores; runs: $runs; $(command -v hyperfine >/dev/null && echo hyperfine || echo timed loop)"
-printf '%-44s %12s %12s %7s\n' "comparison" "tickdate" "reference" "ratio"
-row "start-up: tickdate 1000000000" "$tickdate 1000000000" "/bin/true" "/bin/true"
-row "32767 values: tickdate" "$exec_lines $work/values $tickdate" "/bin/true, same arguments" \
-    "$exec_lines $work/values /bin/true"
-row "32767 values: tickdate" "$exec_lines $work/values $tickdate" "date -f" \
-    "date -f $work/date-values +%-m/%-d/%Y_%-H:%M:%S" "$posix_tz"
-row "16383 readings: tickdate" "$exec_lines $work/pairs $tickdate" "/bin/true, same arguments" \
-    "$exec_lines $work/pairs /bin/true"
-row "16383 readings: tickdate" "$exec_lines $work/pairs $tickdate" "date -f" \
-    "date -f $work/date-readings +%s" "$posix_tz"
+echo "machine: $(nproc) cores; runs: $runs of each command, alternating"
+printf '%-48s %12s %12s %7s\n' "comparison" "tickdate" "reference" "ratio"
+row "start-up: tickdate 1000000000" "/bin/true" "$tickdate" 1000000000 -- /bin/true
+row "32767 values: tickdate" "/bin/true, same arguments" \
+    "$exec_lines" "$work/values" "$tickdate" -- "$exec_lines" "$work/values" /bin/true
+row "32767 values: tickdate" "date -f" \
+    "$exec_lines" "$work/values" "$tickdate" -- \
+    "TZ=$posix_tz" "$date" -f "$work/date-values" '+%-m/%-d/%Y %-H:%M:%S'
+row "16383 readings: tickdate" "/bin/true, same arguments" \
+    "$exec_lines" "$work/pairs" "$tickdate" -- "$exec_lines" "$work/pairs" /bin/true
+row "16383 readings: tickdate" "date -f" \
+    "$exec_lines" "$work/pairs" "$tickdate" -- "TZ=$posix_tz" "$date" -f "$work/date-readings" +%s
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 tickdate_kib=$(peak "$exec_lines" "$work/values" "$tickdate")

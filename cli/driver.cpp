@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "format.h"
@@ -60,6 +61,11 @@ bool flush_output(Streams streams) {
     return usage_status;
 }
 
+// One result line. The run has one thread, so the stream needs no lock.
+void put_line(const char* line, std::size_t length, std::FILE* out) {
+    fwrite_unlocked(line, 1, length, out);
+}
+
 char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
@@ -83,7 +89,11 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
             return usage(streams, "Switch %s unknown", text);
         }
 
-        if (scan_date(text, date) == 3) {
+        // A date has two "/" at least; the quick test spares numbers the scan,
+        // whose stored fields a number argument would ignore anyway.
+        const char* slash = std::strchr(text, '/');
+        if (slash != nullptr && std::strchr(slash + 1, '/') != nullptr &&
+            scan_date(text, date) == 3) {
             // The clock fields a time argument leaves out are zero, as is
             // the whole clock of a date without one.
             date.tm_hour = 0;
@@ -103,7 +113,7 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
                 --date.tm_mon;
             }
             date.tm_isdst = daylight_flag;
-            std::fwrite(line, 1, format_time_value(line, time_of_local(date)), out);
+            put_line(line, format_time_value(line, time_of_local(date)), out);
             continue;
         }
 
@@ -117,7 +127,7 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
         if (local == nullptr) {
             return usage(streams, "Can not convert %s (%ld)", text, static_cast<long>(value));
         }
-        std::fwrite(line, 1, format_local_time(line, *local), out);
+        put_line(line, format_local_time(line, *local), out);
     }
 
     return flush_output(streams) ? 0 : usage_status;
