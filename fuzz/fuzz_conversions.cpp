@@ -6,26 +6,13 @@
 #include <cstring>
 
 #include "fuzz_input.h"
+#include "reference_calendar.h"
 #include "tickdate/timemodel.h"
 
 namespace {
 
 using tickdate::BrokenDownTime;
 using tickdate::TimeValue;
-
-// Seconds since 1970-01-01 of a wall-clock reading, Gregorian, any year.
-std::int64_t wall_seconds(const BrokenDownTime& t) {
-    std::int64_t year = t.tm_year + 1900;
-    const int month = t.tm_mon + 1;
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t year_of_era = year - era * 400;
-    const std::int64_t day_of_year =
-        (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + t.tm_mday - 1;
-    const std::int64_t days = era * 146097 + year_of_era * 365 + year_of_era / 4 -
-                              year_of_era / 100 + day_of_year - 719468;
-    return days * 86400 + std::int64_t{t.tm_hour} * 3600 + std::int64_t{t.tm_min} * 60 + t.tm_sec;
-}
 
 // Rules whose window lies well inside the year, with its ends months apart,
 // and whose shift and transition times fall within their days: the skipped
@@ -59,7 +46,7 @@ void check_value(TimeValue value, bool round_trip) {
     fuzz::require(t.tm_isdst >= (tickdate::daylight_flag ? 0 : -1) &&
                       t.tm_isdst <= (tickdate::daylight_flag ? 2 : -1),
                   "daylight class of the rule");
-    const std::int64_t wall = wall_seconds(t);
+    const std::int64_t wall = reference::wall_seconds(t);
     fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule.shift : 0),
                   "wall clock is standard time plus the applied shift");
     const std::int64_t days = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "reference_calendar.h"
 #include "tickdate/timemodel.h"
 
 namespace {
@@ -34,18 +35,6 @@ constexpr std::uint32_t last_value = 2147501647;
 constexpr std::uint32_t last_value_of_2037 = 2145934799;
 constexpr std::uint32_t block_size = 1u << 16;
 
-// Seconds of the wall-clock reading since 1970-01-01 00:00:00, by the plain
-// Gregorian count, independently of the conversion's own day numbering.
-std::int64_t wall_seconds(const BrokenDownTime& t) {
-    const std::int64_t year = t.tm_year + 1900;
-    const std::int64_t leap_days = (year - 1) / 4 - (year - 1) / 100 + (year - 1) / 400 - 477;
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    const std::int64_t days = 365 * (year - 1970) + leap_days +
-                              tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon >= 2) +
-                              t.tm_mday - 1;
-    return days * 86400 + std::int64_t{t.tm_hour} * 3600 + std::int64_t{t.tm_min} * 60 + t.tm_sec;
-}
-
 // Every field in its range, and the weekday and day of the year those of the date.
 bool fields_in_range(const BrokenDownTime& t) {
     if (t.tm_mon < 0 || t.tm_mon > 11) {
@@ -56,7 +45,7 @@ bool fields_in_range(const BrokenDownTime& t) {
                              tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon == 1);
     const int yday =
         tickdate::days_before_month[t.tm_mon] + (leap && t.tm_mon >= 2) + t.tm_mday - 1;
-    const std::int64_t days = wall_seconds(t) / 86400;
+    const std::int64_t days = reference::wall_seconds(t) / 86400;
     return t.tm_yday == yday && t.tm_wday == (days + 4) % 7 && t.tm_sec >= 0 && t.tm_sec <= 59 &&
            t.tm_min >= 0 && t.tm_min <= 59 && t.tm_hour >= 0 && t.tm_hour <= 23 && t.tm_mon >= 0 &&
            t.tm_mon <= 11 && t.tm_mday >= 1 && t.tm_mday <= month_length && t.tm_year >= 70 &&
@@ -111,7 +100,7 @@ void check_round_trip(std::uint32_t value, const BrokenDownTime& shown, Failures
 void check_chunk(std::uint32_t first, std::uint32_t last, Failures& failures) {
     BrokenDownTime previous{};
     bool have_previous = first > first_value && convert(first - 1, previous);
-    std::int64_t previous_wall = have_previous ? wall_seconds(previous) : 0;
+    std::int64_t previous_wall = have_previous ? reference::wall_seconds(previous) : 0;
     for (std::uint32_t value = first;; ++value) {
         BrokenDownTime t{};
         if (!convert(value, t)) {
@@ -119,7 +108,7 @@ void check_chunk(std::uint32_t first, std::uint32_t last, Failures& failures) {
         } else if (!fields_in_range(t)) {
             failures.report(value, "fields out of range", t);
         } else {
-            const std::int64_t wall = wall_seconds(t);
+            const std::int64_t wall = reference::wall_seconds(t);
             if (have_previous) {
                 const std::int64_t step = wall - previous_wall;
                 const bool starts = previous.tm_isdst == 0 && t.tm_isdst == 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "tickdate/timemodel.h"
+
 namespace reference {
 
 struct CivilDate {
@@ -53,6 +55,13 @@ constexpr std::int64_t nth_sunday(std::int64_t year, int month, int n) {
     }
     const std::int64_t last = days_from_civil(month == 12 ? year + 1 : year, month % 12 + 1, 1) - 1;
     return last - weekday(last) + std::int64_t{7} * (n + 1);
+}
+
+// Seconds since 1970-01-01 00:00:00 of the wall-clock reading in `t`'s
+// calendar and clock fields (in their ranges), any year.
+constexpr std::int64_t wall_seconds(const tickdate::BrokenDownTime& t) {
+    return days_from_civil(std::int64_t{t.tm_year} + 1900, t.tm_mon + 1, t.tm_mday) * 86400 +
+           std::int64_t{t.tm_hour} * 3600 + std::int64_t{t.tm_min} * 60 + t.tm_sec;
 }
 
 }  // namespace reference
