@@ -21,7 +21,7 @@ struct FieldCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const FieldCase& c) {
-    return out << '"' << testing::PrintToString(c.text) << '"';
+    return out << testing::PrintToString(c.text);
 }
 
 BrokenDownTime filled_with_kept() { return {kept, kept, kept, kept, kept, kept, kept, kept, kept}; }
@@ -62,41 +62,49 @@ const std::vector<FieldCase> date_cases = {
     {"1\xA0/2/3", 1, 1, kept, kept, 0},
 };
 
-TEST(ScanDate, FieldsSignsSeparatorsAndRange) {
-    for (const FieldCase& c : date_cases) {
-        BrokenDownTime date = filled_with_kept();
+using Scanner = int (*)(const char*, BrokenDownTime&);
+using Field = std::int32_t BrokenDownTime::*;
+
+// Runs `scan` on each case: the result, the three fields it reads in their
+// order, scan_error, and three fields it must leave alone.
+void expect_scans(Scanner scan, const Field (&read)[3], const Field (&left_alone)[3],
+                  const std::vector<FieldCase>& cases) {
+    for (const FieldCase& c : cases) {
+        BrokenDownTime t = filled_with_kept();
         scan_error = 0;
-        EXPECT_EQ(tickdate::scan_date(c.text.c_str(), date), c.result) << c;
-        EXPECT_EQ(date.tm_mon, c.first) << c;
-        EXPECT_EQ(date.tm_mday, c.second) << c;
-        EXPECT_EQ(date.tm_year, c.third) << c;
+        EXPECT_EQ(scan(c.text.c_str(), t), c.result) << c;
+        EXPECT_EQ(t.*read[0], c.first) << c;
+        EXPECT_EQ(t.*read[1], c.second) << c;
+        EXPECT_EQ(t.*read[2], c.third) << c;
         EXPECT_EQ(scan_error, c.error_after) << c;
-        EXPECT_EQ(date.tm_sec, kept) << c;
-        EXPECT_EQ(date.tm_hour, kept) << c;
-        EXPECT_EQ(date.tm_isdst, kept) << c;
+        for (const Field field : left_alone) {
+            EXPECT_EQ(t.*field, kept) << c;
+        }
     }
 }
 
+TEST(ScanDate, FieldsSignsSeparatorsAndRange) {
+    expect_scans(tickdate::scan_date,
+                 {&BrokenDownTime::tm_mon, &BrokenDownTime::tm_mday, &BrokenDownTime::tm_year},
+                 {&BrokenDownTime::tm_sec, &BrokenDownTime::tm_hour, &BrokenDownTime::tm_isdst},
+                 date_cases);
+}
+
 TEST(ScanTime, SameRulesWithColons) {
-    const std::vector<FieldCase> cases = {
-        {"12:34:56", 3, 12, 34, 56, 0},     {"25:61:99", 3, 25, 61, 99, 0},
-        {"1:2", 2, 1, 2, kept, 0},          {"12 :3:4", 1, 12, kept, kept, 0},
-        {"-1:30", 2, -1, 30, kept, 0},      {"10:", 1, 10, kept, kept, 0},
-        {"ab:cd", 0, kept, kept, kept, 0},  {"1/2/3", 1, 1, kept, kept, 0},
-        {"0:0:4294967296", 3, 0, 0, -1, 2},
-    };
-    for (const FieldCase& c : cases) {
-        BrokenDownTime time = filled_with_kept();
-        scan_error = 0;
-        EXPECT_EQ(tickdate::scan_time(c.text.c_str(), time), c.result) << c;
-        EXPECT_EQ(time.tm_hour, c.first) << c;
-        EXPECT_EQ(time.tm_min, c.second) << c;
-        EXPECT_EQ(time.tm_sec, c.third) << c;
-        EXPECT_EQ(scan_error, c.error_after) << c;
-        EXPECT_EQ(time.tm_mon, kept) << c;
-        EXPECT_EQ(time.tm_mday, kept) << c;
-        EXPECT_EQ(time.tm_year, kept) << c;
-    }
+    expect_scans(tickdate::scan_time,
+                 {&BrokenDownTime::tm_hour, &BrokenDownTime::tm_min, &BrokenDownTime::tm_sec},
+                 {&BrokenDownTime::tm_mon, &BrokenDownTime::tm_mday, &BrokenDownTime::tm_year},
+                 {
+                     {"12:34:56", 3, 12, 34, 56, 0},
+                     {"25:61:99", 3, 25, 61, 99, 0},
+                     {"1:2", 2, 1, 2, kept, 0},
+                     {"12 :3:4", 1, 12, kept, kept, 0},
+                     {"-1:30", 2, -1, 30, kept, 0},
+                     {"10:", 1, 10, kept, kept, 0},
+                     {"ab:cd", 0, kept, kept, kept, 0},
+                     {"1/2/3", 1, 1, kept, kept, 0},
+                     {"0:0:4294967296", 3, 0, 0, -1, 2},
+                 });
 }
 
 TEST(ScanError, IsNeverResetByTheScanners) {
