@@ -70,7 +70,7 @@ struct Failures {
 bool convert(std::uint32_t value, BrokenDownTime& t) {
     const auto time_value = static_cast<TimeValue>(value);
     return tickdate::break_down_time(&time_value, t, tickdate::zone_offset_seconds(),
-                                     BreakDownMode::display) != nullptr;
+                                     BreakDownMode::Display) != nullptr;
 }
 
 void check_round_trip(std::uint32_t value, const BrokenDownTime& shown, Failures& failures) {

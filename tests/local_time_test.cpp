@@ -113,7 +113,7 @@ TEST(LocalTimeOf, FailedCallLeavesTheResultAsItWas) {
 
 TEST(BreakDownTime, AbsentValueFailsAndLeavesTheRecord) {
     BrokenDownTime record{1, 2, 3, 4, 5, 6, 0, 7, 8};
-    EXPECT_EQ(tickdate::break_down_time(nullptr, record, 0, tickdate::BreakDownMode::display),
+    EXPECT_EQ(tickdate::break_down_time(nullptr, record, 0, tickdate::BreakDownMode::Display),
               nullptr);
     EXPECT_EQ(record.tm_sec, 1);
     EXPECT_EQ(record.tm_isdst, 8);

@@ -86,10 +86,10 @@ BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record, 
     if (rule.dst_name[0] != '\0') {
         const DstWindow window = dst_window(year.leap, (year.day_before + 6) % 7);
         const DstClass found =
-            classify_dst(window, year.yday, second_of_day, mode == BreakDownMode::classify);
+            classify_dst(window, year.yday, second_of_day, mode == BreakDownMode::Classify);
         isdst = static_cast<std::int32_t>(found);
         const bool shifted = found == DstClass::StartHour ||
-                             (found == DstClass::Daylight && mode == BreakDownMode::display);
+                             (found == DstClass::Daylight && mode == BreakDownMode::Display);
         const std::int64_t shown = std::int64_t{second_of_day} + (shifted ? rule.shift : 0);
         if (shown >= seconds_per_day || shown < 0) {
             // The shift carries the clock into the next day or, when it is
@@ -130,7 +130,7 @@ BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record, 
 
 const BrokenDownTime* local_time_of(const TimeValue& value) {
     return break_down_time(&value, local_time_result, zone_offset_seconds(),
-                           BreakDownMode::display);
+                           BreakDownMode::Display);
 }
 
 }  // namespace tickdate

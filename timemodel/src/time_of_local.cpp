@@ -52,7 +52,7 @@ TimeValue time_of_local(BrokenDownTime& local) {
     const std::int32_t hint = local.tm_isdst;
     const auto sum = static_cast<TimeValue>(standard_sum);
     std::int64_t corrected = sum;
-    if (break_down_time(&sum, local, offset, BreakDownMode::classify) != nullptr) {
+    if (break_down_time(&sum, local, offset, BreakDownMode::Classify) != nullptr) {
         const auto found = static_cast<DstClass>(local.tm_isdst);
         if (found == DstClass::Daylight || (found == DstClass::EndHour && hint != 0)) {
             corrected -= active_zone_rule.shift;

@@ -156,13 +156,14 @@ DstClass classify_dst(DstWindow window, std::int32_t yday, std::int32_t second_o
 
 // --- Conversions -----------------------------------------------------------
 
+// How break_down_time() reads and shows a moment.
 enum class BreakDownMode {
     // The clock as it shows on the wall: the shift applies in StartHour and
     // Daylight, and the repeated hour is reported as Standard.
-    display,
+    Display,
     // Reads the seconds as a wall-clock sum taken as standard time: only
     // StartHour takes the shift, and the repeated hour is reported as EndHour.
-    classify,
+    Classify,
 };
 
 // Fills `record` with the local calendar fields of `*value` under the zone
