@@ -24,18 +24,8 @@ char* put_pair(char* out, std::uint32_t value) {
     return out + 2;
 }
 
-// Writes the decimal digits of `value`, at least `min_digits` (1 or 2) of them.
-char* put_unsigned(char* out, std::uint32_t value, int min_digits = 1) {
-    if (value < 100) {
-        if (value < 10 && min_digits == 1) {
-            *out = static_cast<char>('0' + value);
-            return out + 1;
-        }
-        return put_pair(out, value);
-    }
-    if (value < 10000 && value >= 1000) {
-        return put_pair(put_pair(out, value / 100), value % 100);
-    }
+// Any number of digits; the rare case, kept out of the common path.
+char* put_digits(char* out, std::uint32_t value) {
     char digits[10];
     int count = 0;
     do {
@@ -46,6 +36,23 @@ char* put_unsigned(char* out, std::uint32_t value, int min_digits = 1) {
         *out++ = digits[--count];
     }
     return out;
+}
+
+// Writes the decimal digits of `value`, at least two of them when
+// `two_digits`. Days, months, clock fields and years take one or two pair
+// copies.
+inline char* put_unsigned(char* out, std::uint32_t value, bool two_digits = false) {
+    if (value < 10 && !two_digits) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 100) {
+        return put_pair(out, value);
+    }
+    if (value >= 1000 && value < 10000) {
+        return put_pair(put_pair(out, value / 100), value % 100);
+    }
+    return put_digits(out, value);
 }
 
 std::uint32_t bits(std::int32_t field) { return static_cast<std::uint32_t>(field); }
@@ -72,9 +79,9 @@ std::size_t format_local_time(char* line, const BrokenDownTime& local) {
     *out++ = ' ';
     out = put_unsigned(out, bits(local.tm_hour));
     *out++ = ':';
-    out = put_unsigned(out, bits(local.tm_min), 2);
+    out = put_unsigned(out, bits(local.tm_min), true);
     *out++ = ':';
-    out = put_unsigned(out, bits(local.tm_sec), 2);
+    out = put_unsigned(out, bits(local.tm_sec), true);
     *out++ = '\n';
     return static_cast<std::size_t>(out - line);
 }
