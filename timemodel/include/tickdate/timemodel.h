@@ -65,8 +65,11 @@ inline constexpr int zone_name_size = 4;
 //                 the month's length);
 //   week 1 to 4:  `day` (0-6) days after the week-th Sunday of the month;
 //   week -1 to -4: `day` (0-6) days after the week-th last Sunday.
+// The months, weeks, days and shift always lie in the ranges given here:
+// read_zone_rule() changes the nine window fields only all together, after
+// checking each, and the conversions rely on it. The times take any value.
 struct ZoneRule {
-    std::int32_t minutes_west;      // local standard time = UTC - minutes_west
+    std::int32_t minutes_west;      // local standard time = UTC - minutes_west minutes
     char std_name[zone_name_size];  // stored only, never read back
     char dst_name[zone_name_size];  // empty: the zone has no daylight saving
     std::int32_t start_month;       // 1-12
