@@ -131,20 +131,17 @@ void scan_date(benchmark::State& state) {
     }
 }
 
-// The steps the command takes for one number argument, formatting included.
+// One number argument as the command converts it, formatting included.
 void number_argument(benchmark::State& state) {
     const Sample& s = sample();
     std::size_t i = 0;
     BrokenDownTime date{};
+    TimeValue value = 0;
     char line[tickdate::result_line_size];
     for (auto _ : state) {
         const char* text = s.numbers[i++ % sample_size].c_str();
-        benchmark::DoNotOptimize(tickdate::scan_date(text, date));
-        const int base = tickdate::choose_base(text);
-        tickdate::scan_error = 0;
-        const auto value = static_cast<TimeValue>(tickdate::scan_number(text, base));
-        benchmark::DoNotOptimize(
-            tickdate::format_local_time(line, *tickdate::local_time_of(value)));
+        benchmark::DoNotOptimize(tickdate::is_date_argument(text, date));
+        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, value, line));
         benchmark::ClobberMemory();
     }
 }
@@ -157,13 +154,8 @@ void date_argument(benchmark::State& state) {
     char line[tickdate::result_line_size];
     for (auto _ : state) {
         const std::size_t at = i++ % sample_size;
-        benchmark::DoNotOptimize(tickdate::scan_date(s.dates[at].c_str(), date));
-        date.tm_hour = date.tm_min = date.tm_sec = 0;
-        tickdate::scan_time(s.times[at].c_str(), date);
-        date.tm_year -= 1900;
-        date.tm_mon -= 1;
-        date.tm_isdst = 1;
-        benchmark::DoNotOptimize(tickdate::format_time_value(line, tickdate::time_of_local(date)));
+        benchmark::DoNotOptimize(tickdate::is_date_argument(s.dates[at].c_str(), date));
+        benchmark::DoNotOptimize(tickdate::convert_date_argument(date, s.times[at].c_str(), line));
         benchmark::ClobberMemory();
     }
 }

@@ -70,6 +70,46 @@ char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 }  // namespace
 
+bool is_date_argument(const char* text, BrokenDownTime& date) {
+    // A date has two "/" at least; the quick test spares numbers the scan,
+    // whose stored fields a number argument would ignore anyway.
+    const char* slash = std::strchr(text, '/');
+    return slash != nullptr && std::strchr(slash + 1, '/') != nullptr && scan_date(text, date) == 3;
+}
+
+std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line) {
+    // The clock fields a time argument leaves out are zero, as is the whole
+    // clock of a date without one.
+    date.tm_hour = 0;
+    date.tm_min = 0;
+    date.tm_sec = 0;
+    if (time_text != nullptr) {
+        scan_time(time_text, date);
+    }
+    // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
+    if (date.tm_year < 80) {
+        date.tm_year += 100;
+    } else if (date.tm_year >= 1900) {
+        date.tm_year -= 1900;
+    }
+    if (date.tm_mon > 0) {
+        --date.tm_mon;
+    }
+    date.tm_isdst = daylight_flag;
+    return format_time_value(line, time_of_local(date));
+}
+
+std::size_t convert_number_argument(const char* text, TimeValue& value, char* line) {
+    const int base = choose_base(text);
+    scan_error = 0;
+    value = static_cast<TimeValue>(scan_number(text, base));
+    if (scan_error != 0) {
+        return 0;
+    }
+    const BrokenDownTime* local = local_time_of(value);
+    return local == nullptr ? 0 : format_local_time(line, *local);
+}
+
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     const Streams streams{out, err};
     if (argc == 1) {
@@ -89,45 +129,26 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
             return usage(streams, "Switch %s unknown", text);
         }
 
-        // A date has two "/" at least; the quick test spares numbers the scan,
-        // whose stored fields a number argument would ignore anyway.
-        const char* slash = std::strchr(text, '/');
-        if (slash != nullptr && std::strchr(slash + 1, '/') != nullptr &&
-            scan_date(text, date) == 3) {
-            // The clock fields a time argument leaves out are zero, as is
-            // the whole clock of a date without one.
-            date.tm_hour = 0;
-            date.tm_min = 0;
-            date.tm_sec = 0;
+        if (is_date_argument(text, date)) {
+            // Any next argument holding ":" is this date's time.
+            const char* time_text = nullptr;
             if (position + 1 < argc && std::strchr(argv[position + 1], ':') != nullptr) {
                 ++position;
-                scan_time(argv[position], date);
+                time_text = argv[position];
             }
-            // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
-            if (date.tm_year < 80) {
-                date.tm_year += 100;
-            } else if (date.tm_year >= 1900) {
-                date.tm_year -= 1900;
-            }
-            if (date.tm_mon > 0) {
-                --date.tm_mon;
-            }
-            date.tm_isdst = daylight_flag;
-            put_line(line, format_time_value(line, time_of_local(date)), out);
+            put_line(line, convert_date_argument(date, time_text, line), out);
             continue;
         }
 
-        const int base = choose_base(text);
-        scan_error = 0;
-        const auto value = static_cast<TimeValue>(scan_number(text, base));
-        if (scan_error != 0) {
+        TimeValue value = 0;
+        const std::size_t length = convert_number_argument(text, value, line);
+        if (length == 0 && scan_error != 0) {
             return usage(streams, "Can not convert %s (errno=%d)", text, scan_error);
         }
-        const BrokenDownTime* local = local_time_of(value);
-        if (local == nullptr) {
+        if (length == 0) {
             return usage(streams, "Can not convert %s (%ld)", text, static_cast<long>(value));
         }
-        put_line(line, format_local_time(line, *local), out);
+        put_line(line, length, out);
     }
 
     return flush_output(streams) ? 0 : usage_status;

@@ -13,12 +13,6 @@ constexpr std::uint64_t max_value = 0xFFFFFFFFu;
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-bool is_hex_digit(unsigned char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The value of a digit of bases up to 36: "0"-"9", then letters of either
 // case from 10; 36 for every other byte.
 constexpr std::array<std::uint8_t, 256> digit_values = [] {
@@ -118,7 +112,7 @@ std::uint32_t scan_number(const char* text, int base) {
         ++cursor;
     }
     const bool hex_prefix =
-        cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X') && is_hex_digit(cursor[2]);
+        cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X') && digit_values[cursor[2]] < 16;
     DigitRun run{};
     if (hex_prefix) {
         run = read_digits<16>(cursor + 2);

@@ -119,6 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "result line of one of the two forms");
         start = end + 1;
     }
-    fuzz::require(count < argv.size() - 1 || argv.size() == 2, "at most one line per argument");
+    fuzz::require(count + 2 <= argv.size(), "at most one line per argument");
     return 0;
 }

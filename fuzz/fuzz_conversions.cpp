@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "reference_calendar.h"
+#include "round_trip.h"
 #include "tickdate/timemodel.h"
 
 namespace {
@@ -56,17 +57,7 @@ void check_value(TimeValue value, bool round_trip) {
     if (!round_trip || t.tm_year > 137 || value < 0) {
         return;
     }
-    BrokenDownTime reading = t;
-    reading.tm_isdst = 1;
-    const TimeValue back = tickdate::time_of_local(reading);
-    if (back == value) {
-        return;
-    }
-    reading = t;
-    reading.tm_isdst = 0;
-    fuzz::require(t.tm_isdst == 0 &&
-                      back == static_cast<TimeValue>(value - tickdate::active_zone_rule.shift) &&
-                      tickdate::time_of_local(reading) == value,
+    fuzz::require(converts_back(value, t),
                   "the reading converts back, the second pass with the hint 0");
 }
 

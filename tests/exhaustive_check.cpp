@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "reference_calendar.h"
+#include "round_trip.h"
 #include "tickdate/timemodel.h"
 
 namespace {
@@ -74,25 +75,12 @@ bool convert(std::uint32_t value, BrokenDownTime& t) {
 }
 
 void check_round_trip(std::uint32_t value, const BrokenDownTime& shown, Failures& failures) {
-    BrokenDownTime reading = shown;
-    reading.tm_isdst = 1;
-    const TimeValue back = tickdate::time_of_local(reading);
     if (value > last_value_of_2037) {
-        if (back != -1) {
+        BrokenDownTime reading = shown;
+        if (tickdate::time_of_local(reading) != -1) {
             failures.report(value, "a reading in 2038 converts back", shown);
         }
-        return;
-    }
-    if (back == static_cast<TimeValue>(value)) {
-        return;
-    }
-    // Only the second pass through the repeated hour needs the hint 0, and
-    // with the hint 1 it names the first pass, one shift earlier.
-    reading = shown;
-    reading.tm_isdst = 0;
-    const bool second_pass = shown.tm_isdst == 0 && back == static_cast<TimeValue>(value - 3600) &&
-                             tickdate::time_of_local(reading) == static_cast<TimeValue>(value);
-    if (!second_pass) {
+    } else if (!converts_back(static_cast<TimeValue>(value), shown)) {
         failures.report(value, "does not convert back", shown);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "reading.h"
 #include "reference_calendar.h"
+#include "round_trip.h"
 #include "tickdate/timemodel.h"
 #include "zone_fixture.h"
 
@@ -126,8 +127,8 @@ TEST(TimeOfLocal, SumOutsideThirtyTwoBitsFailsInsteadOfWrapping) {
     EXPECT_EQ(local.tm_year, 100 - 178956971);
 }
 
-// The value of a local standard second under a rule, to find the second
-// pass of the repeated hour, which alone needs the hint 0.
+// A rule and where its daylight saving ends, so that the sample can hold
+// every second around the repeated hour of each year.
 struct RoundTripRule {
     const char* tz;
     std::int64_t offset;
@@ -164,20 +165,9 @@ TEST_P(TimeOfLocalRoundTrip, GivesBackTheValueOfEveryReading) {
         if (local == nullptr || local->tm_year + 1900 > 2037) {
             continue;
         }
-        BrokenDownTime given = *local;
-        // The second pass shows standard time inside the repeated hour.
-        const bool second_pass = local->tm_isdst == 0 && [&] {
-            BrokenDownTime probe = *local;
-            probe.tm_isdst = 1;
-            time_of_local(probe);
-            return probe.tm_isdst == 3;
-        }();
-        given.tm_isdst = second_pass ? 0 : 1;
-        given.tm_wday = -1;
-        given.tm_yday = -1;
-        const TimeValue back = time_of_local(given);
-        if (back != value && ++mismatches <= 5) {
-            ADD_FAILURE() << value << " reads " << reading_of(*local) << " and returns " << back;
+        if (!converts_back(static_cast<TimeValue>(value), *local) && ++mismatches <= 5) {
+            ADD_FAILURE() << value << " reads " << reading_of(*local)
+                          << " and does not convert back";
         }
     }
     EXPECT_EQ(mismatches, 0);
