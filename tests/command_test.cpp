@@ -136,6 +136,9 @@ TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
 TEST(Command, TerminalGetsEachResultLineAtOnce) {
     // The terminal turns each line end into CR LF.
     const command::Result result = run({"1000000000", "-x"}, {}, Output::terminal);
+    if (IsSkipped()) {
+        return;
+    }
     EXPECT_EQ(
         result.out,
         "9/8/2001 21:46:40\r\n\r\nSwitch -x unknown\r\n\r\nUsage: tickdate [-h] [DateTime...]\r\n");

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #ifndef TICKDATE_EXECUTABLE
 #error "TICKDATE_EXECUTABLE must name the command under test"
 #endif
@@ -80,7 +82,12 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     if (output == Output::terminal) {
         terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-            fail("posix_openpt");
+            // A package build's chroot may have no pseudo-terminals at all.
+            [] { GTEST_SKIP() << "no pseudo-terminal can be opened here"; }();
+            if (terminal >= 0) {
+                close(terminal);
+            }
+            return {};
         }
     } else if (pipe2(out_pipe, O_CLOEXEC) != 0) {
         fail("pipe");

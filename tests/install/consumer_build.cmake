@@ -1,7 +1,11 @@
-# Installs the build tree BUILD_DIR into a fresh prefix under WORK_DIR, then
-# builds and runs the consumer project against it, once through
-# find_package and once through pkg-config.
-set(prefix ${WORK_DIR}/prefix)
+# Builds and runs the consumer project against the tickdate installed under
+# PREFIX with each compiler of CXX_COMPILERS, once through find_package and
+# once through pkg-config, in scratch directories under WORK_DIR. With
+# BUILD_DIR, first installs that build tree into PREFIX.
+#
+#   cmake -DPREFIX=... -DWORK_DIR=... -DCONSUMER_DIR=... "-DCXX_COMPILERS=g++;clang++"
+#         [-DBUILD_DIR=...] -P consumer_build.cmake
+cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 
 function(run)
@@ -13,34 +17,49 @@ function(run)
 endfunction()
 
 function(expect_reading text how)
-    if(NOT text STREQUAL "9/8/2001 21:46:40 1000000000\n")
+    if(NOT text STREQUAL "9/8/2001 21:46:40 1000000000 2.0.0\n")
         message(FATAL_ERROR "the consumer built ${how} printed '${text}'")
     endif()
 endfunction()
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(file bin/tickdate include/tickdate/timemodel.h share/man/man1/tickdate.1)
-    if(NOT EXISTS ${prefix}/${file})
+if(BUILD_DIR)
+    file(REMOVE_RECURSE ${PREFIX})
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
+endif()
+foreach(file bin/tickdate include/tickdate/timemodel.h include/tickdate/version.h
+        share/man/man1/tickdate.1.gz share/doc/tickdate/copyright share/doc/libtickdate-dev/copyright)
+    if(NOT EXISTS ${PREFIX}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
-
-run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -G Ninja
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
-run(${WORK_DIR}/consumer/consumer)
-expect_reading("${output}" "with find_package")
-
-file(GLOB pc_file ${prefix}/lib*/pkgconfig/tickdate.pc)
-get_filename_component(pc_dir "${pc_file}" DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} ${pc_dir})
-run(pkg-config --cflags --libs tickdate)
-string(STRIP "${output}" flags)
-separate_arguments(flags UNIX_COMMAND "${flags}")
-run(${CXX_COMPILER} ${CONSUMER_DIR}/main.cpp ${flags} -o ${WORK_DIR}/consumer-pc)
-run(${WORK_DIR}/consumer-pc)
-expect_reading("${output}" "with pkg-config")
-run(${prefix}/bin/tickdate 1000000000)
+run(${PREFIX}/bin/tickdate 1000000000)
 if(NOT output STREQUAL "9/8/2001 21:46:40\n")
     message(FATAL_ERROR "the installed tickdate printed '${output}'")
 endif()
+
+file(GLOB_RECURSE pc_file ${PREFIX}/lib/tickdate.pc)
+list(LENGTH pc_file found)
+if(NOT found EQUAL 1)
+    message(FATAL_ERROR "expected one tickdate.pc under ${PREFIX}/lib, found: ${pc_file}")
+endif()
+get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+set(ENV{PKG_CONFIG_LIBDIR} ${pc_dir})
+run(pkg-config --cflags --libs tickdate)
+string(STRIP "${output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+
+foreach(compiler IN LISTS CXX_COMPILERS)
+    get_filename_component(name ${compiler} NAME)
+    set(build ${WORK_DIR}/${name})
+    run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${build}/cmake -G Ninja
+        -DCMAKE_PREFIX_PATH=${PREFIX} -DCMAKE_CXX_COMPILER=${compiler})
+    run(${CMAKE_COMMAND} --build ${build}/cmake)
+    run(${build}/cmake/consumer)
+    expect_reading("${output}" "by ${name} with find_package")
+
+    run(${compiler} ${CONSUMER_DIR}/main.cpp ${flags} -o ${build}/consumer-pc)
+    run(${build}/consumer-pc)
+    expect_reading("${output}" "by ${name} with pkg-config")
+endforeach()
+message(STATUS "consumers built by ${CXX_COMPILERS} against ${PREFIX}: all run")

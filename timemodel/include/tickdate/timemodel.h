@@ -22,6 +22,8 @@
 #ifndef TICKDATE_TIMEMODEL_H
 #define TICKDATE_TIMEMODEL_H
 
+#include <tickdate/version.h>
+
 #include <cstdint>
 
 namespace tickdate {
