@@ -2,7 +2,8 @@
 # (component runtime) and libtickdate-dev (component development); from a
 # statically linked build (TICKDATE_STATIC), the portable tarball of the
 # command alone. Both come out byte for byte the same from the same commit
-# (see packaging/cpack_project_config.cmake).
+# (see packaging/cpack_project_config.cmake and
+# packaging/normalise_packages.cmake).
 set(CPACK_PACKAGE_NAME tickdate)
 set(CPACK_PACKAGE_VENDOR "the tickdate developers")
 set(CPACK_PACKAGE_CONTACT "${TICKDATE_MAINTAINER}")
@@ -15,6 +16,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tickdate)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_project_config.cmake)
 set(CPACK_TICKDATE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/normalise_packages.cmake)
 
 if(TICKDATE_STATIC)
     set(CPACK_GENERATOR TGZ)
