@@ -55,6 +55,15 @@ if(NOT "-std=c++2b" IN_LIST newer_flags)
     message(FATAL_ERROR "pkg-config did not take a newer standard: ${newer_flags}")
 endif()
 
+# 2.0 changed the interface: a project written for 1.x is refused, and told
+# which version was found.
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/wants-1.0 -G Ninja
+    -DCMAKE_PREFIX_PATH=${PREFIX} -DTICKDATE_WANTED=1.0
+    RESULT_VARIABLE accepted OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT accepted OR NOT err MATCHES "version: 2\\.0\\.0")
+    message(FATAL_ERROR "a consumer asking for tickdate 1.0 was not refused as it should be:\n${out}\n${err}")
+endif()
+
 foreach(compiler IN LISTS CXX_COMPILERS)
     get_filename_component(name ${compiler} NAME)
     set(build ${WORK_DIR}/${name})
