@@ -39,9 +39,19 @@ foreach(command IN LISTS TICKDATE_COMMANDS)
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${command}>\")
     endif()" COMPONENT runtime)
 endforeach()
+set(installed_archive "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_timemodel>")
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives ${strip_notes}
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_timemodel>\")
+        \"${installed_archive}\")
+endif()" COMPONENT development)
+# Every install of the archive, stripped or not, leaves out the link-time
+# optimisation bytecode of the fat objects (see timemodel/CMakeLists.txt):
+# it would tie the archive to one compiler version.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --enable-deterministic-archives --wildcard
+    --remove-section=.gnu.lto_* --remove-section=.gnu.debuglto_* \"${installed_archive}\"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR \"could not take the optimisation bytecode out of ${installed_archive}\")
 endif()" COMPONENT development)
 
 # The licence in the machine-readable copyright format: its text after the
