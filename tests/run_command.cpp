@@ -100,6 +100,12 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     const int terminal_slave =
         terminal >= 0 ? open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
 
+    // Closed before the child exists, so that its first write already meets
+    // a broken pipe, however the two processes are scheduled.
+    if (output == Output::broken) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     const pid_t child = fork();
     if (child < 0) {
         fail("fork");
@@ -119,9 +125,6 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
             if (output == Output::closed) {
                 close(STDOUT_FILENO);
             }
-            if (output == Output::broken) {
-                close(out_pipe[0]);
-            }
         }
         execve(TICKDATE_EXECUTABLE, argv.data(), envp.data());
         _exit(127);
@@ -137,7 +140,6 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
             close(err_pipe[1]);
         }
         if (output == Output::broken) {
-            close(out_pipe[0]);
             std::string ignored;
             read_all(err_pipe[0], result.err, -1, ignored);
         } else {
