@@ -7,6 +7,7 @@
 #include "format.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 
@@ -95,7 +96,7 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
     if (date.tm_mon > 0) {
         --date.tm_mon;
     }
-    date.tm_isdst = daylight_flag;
+    date.tm_isdst = daylight_flag();
     return format_time_value(line, time_of_local(date));
 }
 

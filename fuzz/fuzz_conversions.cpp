@@ -9,6 +9,7 @@
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "tickdate/timemodel.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ void check_value(TimeValue value, bool round_trip) {
                       t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_year >= 69 && t.tm_year <= 138,
                   "fields in range");
     const bool shifted = t.tm_isdst == 1 || t.tm_isdst == 2;
-    fuzz::require(t.tm_isdst >= (tickdate::daylight_flag ? 0 : -1) &&
-                      t.tm_isdst <= (tickdate::daylight_flag ? 2 : -1),
+    fuzz::require(t.tm_isdst >= (tickdate::daylight_flag() ? 0 : -1) &&
+                      t.tm_isdst <= (tickdate::daylight_flag() ? 2 : -1),
                   "daylight class of the rule");
     const std::int64_t wall = reference::wall_seconds(t);
-    fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule.shift : 0),
+    fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule().shift : 0),
                   "wall clock is standard time plus the applied shift");
     const std::int64_t days = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;
     fuzz::require(t.tm_wday == ((days + 4) % 7 + 7) % 7, "weekday of the date");
@@ -68,10 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tz_size =
         end_of_tz != nullptr ? static_cast<std::size_t>(end_of_tz - data) : size;
     const auto tz = fuzz::exact_string(data, tz_size);
-    tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-    tickdate::daylight_flag = 1;
-    tickdate::read_zone_rule(tz.get(), tickdate::active_zone_rule, tickdate::daylight_flag);
-    const bool round_trip = ordinary(tickdate::active_zone_rule);
+    testing_zone::install_tz_value(tz.get());
+    const bool round_trip = ordinary(tickdate::active_zone_rule());
 
     std::size_t at = tz_size + (end_of_tz != nullptr ? 1 : 0);
     for (; at + 4 <= size; at += 4) {

@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 
