@@ -136,12 +136,11 @@ void number_argument(benchmark::State& state) {
     const Sample& s = sample();
     std::size_t i = 0;
     BrokenDownTime date{};
-    TimeValue value = 0;
     char line[tickdate::result_line_size];
     for (auto _ : state) {
         const char* text = s.numbers[i++ % sample_size].c_str();
         benchmark::DoNotOptimize(tickdate::is_date_argument(text, date));
-        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, value, line));
+        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, line));
         benchmark::ClobberMemory();
     }
 }
