@@ -64,7 +64,8 @@ DstClass classify_dst(const ZoneRule& rule, DstWindow window, std::int32_t yday,
     const DstClass transition = in_skipped_hour    ? DstClass::StartHour
                                 : in_repeated_hour ? DstClass::EndHour
                                                    : DstClass::Standard;
-    return inside_window | start_day_daylight | end_day_daylight ? DstClass::Daylight : transition;
+    return (inside_window | start_day_daylight | end_day_daylight) ? DstClass::Daylight
+                                                                   : transition;
 }
 
 }  // namespace tickdate
