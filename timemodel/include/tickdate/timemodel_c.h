@@ -18,6 +18,9 @@
 #ifndef TICKDATE_TIMEMODEL_C_H
 #define TICKDATE_TIMEMODEL_C_H
 
+/* This is C: C++'s own headers and aliases are not to be had here.
+ * NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using) */
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -149,5 +152,7 @@ tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
 #ifdef __cplusplus
 }
 #endif
+
+/* NOLINTEND(modernize-deprecated-headers,modernize-use-using) */
 
 #endif /* TICKDATE_TIMEMODEL_C_H */
