@@ -116,7 +116,7 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     const MonthDay& month_day = month_day_table.entries[year.leap][year.yday];
     const std::int32_t second = moment.second_of_day;
     record.tm_sec = second % seconds_per_minute;
-    record.tm_min = second / seconds_per_minute % 60;
+    record.tm_min = second / seconds_per_minute % minutes_per_hour;
     record.tm_hour = second / seconds_per_hour;
     record.tm_mday = month_day.mday;
     record.tm_mon = month_day.month - 1;

@@ -1,4 +1,6 @@
+#include "calendar.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 
@@ -9,9 +11,9 @@ constexpr std::int32_t max_minutes_west_magnitude = 1440;
 
 std::int32_t offset_seconds_of(std::int32_t minutes_west) {
     if (minutes_west >= -max_minutes_west_magnitude && minutes_west <= max_minutes_west_magnitude) {
-        return minutes_west * 60;
+        return minutes_west * seconds_per_minute;
     }
-    return builtin_zone_rule.minutes_west * 60;
+    return builtin_zone_rule.minutes_west * seconds_per_minute;
 }
 
 }  // namespace
@@ -19,7 +21,7 @@ std::int32_t offset_seconds_of(std::int32_t minutes_west) {
 Zone::Zone() noexcept : Zone(make_zone(builtin_zone_rule)) {}
 
 Zone make_zone(const ZoneRule& rule) noexcept {
-    return {rule, rule.dst_name[0] != '\0' ? 1 : 0, offset_seconds_of(rule.minutes_west)};
+    return {rule, daylight_flag_of(rule), offset_seconds_of(rule.minutes_west)};
 }
 
 Zone zone_from_tz(const char* tz_value) noexcept { return make_zone(zone_rule_from_tz(tz_value)); }

@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "calendar.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
@@ -64,8 +65,8 @@ std::int32_t read_offset(const char*& text) {
             seconds = read_plain_number(text);
         }
     }
-    return wrapping_add(wrapping_add(wrapping_mul(hours, 60), minutes),
-                        wrapping_add(seconds, 30) / 60);
+    return wrapping_add(wrapping_add(wrapping_mul(hours, minutes_per_hour), minutes),
+                        wrapping_add(seconds, seconds_per_minute / 2) / seconds_per_minute);
 }
 
 bool valid_month(std::int32_t month) { return month >= 1 && month <= 12; }
@@ -227,7 +228,7 @@ void read_zone_rule(const char* tz_value, ZoneRule& rule, std::int32_t& flag) no
     const ZoneReading reading = read_tz_value_over(tz_value, rule);
     rule = reading.rule;
     if (reading.stop != ReadingStop::TooShort) {
-        flag = rule.dst_name[0] != '\0' ? 1 : 0;
+        flag = daylight_flag_of(rule);
     }
 }
 
