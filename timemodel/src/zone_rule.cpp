@@ -167,6 +167,13 @@ void read_window(const char* start, const char* text, ZoneReading& reading) {
 
 }  // namespace
 
+bool window_in_range(const ZoneRule& rule) noexcept {
+    return valid_month(rule.start_month) && valid_week(rule.start_week) &&
+           valid_day(rule.start_week, rule.start_day) && valid_month(rule.end_month) &&
+           valid_week(rule.end_week) && valid_day(rule.end_week, rule.end_day) &&
+           valid_shift(rule.shift);
+}
+
 const char* find_tz_value(const char* const* environment) noexcept {
     if (environment == nullptr) {
         return nullptr;

@@ -49,7 +49,8 @@ enum {
     TICKDATE_DST_END_HOUR = 3
 };
 
-/* A zone rule; see ZoneRule, whose ranges a rule built by hand must keep. */
+/* A zone rule; see ZoneRule. tickdate_make_zone() gives a rule whose window
+ * breaks ZoneRule's ranges the built-in window. */
 typedef struct tickdate_zone_rule {
     int32_t minutes_west;
     char std_name[4];
