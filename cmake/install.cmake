@@ -107,8 +107,12 @@ install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/t
 # The pkg-config file finds the prefix relative to itself, so that the tree
 # works wherever it is installed or unpacked.
 file(RELATIVE_PATH TICKDATE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tickdate.pc.in ${PROJECT_BINARY_DIR}/tickdate.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tickdate.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-    COMPONENT development)
+# tickdate-c.pc is for C programs: no C++ flags, and the library needs no
+# C++ runtime.
+foreach(pc_name tickdate tickdate-c)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)

@@ -16,6 +16,7 @@
 #include "fuzz_input.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char** saved_environment = environ;
     environ = environment;
-    tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-    tickdate::daylight_flag = 1;
+    tickdate::install_zone_rule(tickdate::builtin_zone_rule);
     Captured out;
     Captured err;
     const int status = tickdate::run_tickdate(static_cast<int>(argv.size() - 1), argv.data(),

@@ -9,6 +9,7 @@
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "tickdate/timemodel.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ void check_value(TimeValue value, bool round_trip) {
     const std::int64_t standard = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
                                                             static_cast<std::uint32_t>(offset));
     const BrokenDownTime* shown = tickdate::local_time_of(value);
+    BrokenDownTime explicit_result;
+    const bool explicit_converted =
+        tickdate::local_time_of(tickdate::active_zone(), value, explicit_result);
+    fuzz::require(explicit_converted == (shown != nullptr) &&
+                      (!explicit_converted ||
+                       std::memcmp(&explicit_result, shown, sizeof explicit_result) == 0),
+                  "the explicit conversion gives the process-wide one's result");
     if (shown == nullptr) {
         fuzz::require(value == -1 || standard < 0, "converts exactly when after 1970 locally");
         return;
@@ -44,11 +52,11 @@ void check_value(TimeValue value, bool round_trip) {
                       t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_year >= 69 && t.tm_year <= 138,
                   "fields in range");
     const bool shifted = t.tm_isdst == 1 || t.tm_isdst == 2;
-    fuzz::require(t.tm_isdst >= (tickdate::daylight_flag ? 0 : -1) &&
-                      t.tm_isdst <= (tickdate::daylight_flag ? 2 : -1),
+    fuzz::require(t.tm_isdst >= (tickdate::daylight_flag() ? 0 : -1) &&
+                      t.tm_isdst <= (tickdate::daylight_flag() ? 2 : -1),
                   "daylight class of the rule");
     const std::int64_t wall = reference::wall_seconds(t);
-    fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule.shift : 0),
+    fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule().shift : 0),
                   "wall clock is standard time plus the applied shift");
     const std::int64_t days = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;
     fuzz::require(t.tm_wday == ((days + 4) % 7 + 7) % 7, "weekday of the date");
@@ -68,10 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tz_size =
         end_of_tz != nullptr ? static_cast<std::size_t>(end_of_tz - data) : size;
     const auto tz = fuzz::exact_string(data, tz_size);
-    tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-    tickdate::daylight_flag = 1;
-    tickdate::read_zone_rule(tz.get(), tickdate::active_zone_rule, tickdate::daylight_flag);
-    const bool round_trip = ordinary(tickdate::active_zone_rule);
+    testing_zone::install_tz_value(tz.get());
+    const bool round_trip = ordinary(tickdate::active_zone_rule());
 
     std::size_t at = tz_size + (end_of_tz != nullptr ? 1 : 0);
     for (; at + 4 <= size; at += 4) {

@@ -24,6 +24,7 @@
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 

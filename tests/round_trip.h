@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 // Whether `shown`, the wall-clock reading of `value`, converts back to
 // `value`: with the hint 1, or, for the second pass through the repeated hour
@@ -20,7 +21,7 @@ inline bool converts_back(tickdate::TimeValue value, const tickdate::BrokenDownT
     reading = shown;
     reading.tm_isdst = 0;
     return shown.tm_isdst == 0 &&
-           std::int64_t{first_pass} == std::int64_t{value} - tickdate::active_zone_rule.shift &&
+           std::int64_t{first_pass} == std::int64_t{value} - tickdate::active_zone_rule().shift &&
            tickdate::time_of_local(reading) == value;
 }
 

@@ -15,6 +15,6 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/install/subproject -B ${WORK_DIR}/bu
     -DTICKDATE_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/consumer)
-if(NOT output STREQUAL "9/8/2001 21:46:40 1000000000 2.0.0\n")
+if(NOT output STREQUAL "9/8/2001 21:46:40 1000000000\n9/9/2001 11:46:40 1000000000\nrepeated: 1067146200 then 1067149800\n")
     message(FATAL_ERROR "the subproject's consumer printed '${output}'")
 endif()
