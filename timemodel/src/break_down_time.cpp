@@ -8,31 +8,31 @@ namespace tickdate {
 
 namespace {
 
-// Days are numbered from 1904-01-01, a Friday and the first day of a leap
-// year, so that the plain 1461-day cycle gives every year from 1904 to 2099.
-constexpr std::int32_t day_number_of_1970 = 24107;
-constexpr std::int32_t weekday_of_day_zero = 5;
 constexpr std::int32_t first_year_of_days = 1904;
 
 // A local moment: day number and second of that day (0-86399).
 struct LocalMoment {
-    std::int32_t day_number;
-    std::int32_t second_of_day;
+    std::uint32_t day_number;
+    std::uint32_t second_of_day;
 };
 
 struct YearOfDay {
-    std::int32_t years_since_1904;
-    std::int32_t leap;  // 1 in a leap year
-    std::int32_t day_number_of_jan1;
-    std::int32_t yday;  // 0-based day of the year
+    std::uint32_t years_since_1904;
+    std::uint32_t leap;  // 1 in a leap year
+    std::uint32_t yday;  // 0-based day of the year
 };
 
-// Day numbers 1461 (1908-01-01) to 71000 give years_since_1904 4..194, and
-// day_number_of_jan1 is exact from the year 1905 on.
-YearOfDay year_of_day(std::int32_t day_number) {
-    const std::int32_t years = 4 * day_number / 1461;
-    const std::int32_t day_number_of_jan1 = 365 * years + (years - 1) / 4 + 1;
-    return {years, years % 4 == 0 ? 1 : 0, day_number_of_jan1, day_number - day_number_of_jan1};
+// Four times a day number is 1461 times the years since 1904 plus four times
+// the day of the year plus 0..3, so one Euclidean affine function gives both:
+// 2939745 / 2^32 is close enough to 1/1461 that the product's high half is
+// the quotient and its low half, divided by 2939745, the remainder, for
+// every day number below 200000 (a checked bound; the conversions reach
+// 24106 to 48965, 1969 to 2038).
+YearOfDay year_of_day(std::uint32_t day_number) {
+    const std::uint64_t product = std::uint64_t{4 * day_number} * 2939745u;
+    const auto years = static_cast<std::uint32_t>(product >> 32);
+    const std::uint32_t yday = static_cast<std::uint32_t>(product) / 2939745u / 4;
+    return {years, years % 4 == 0 ? 1u : 0u, yday};
 }
 
 // The month (1-12) holding day `yday` of the year: the first whose end lies
@@ -79,34 +79,37 @@ bool standard_moment(TimeValue value, std::int32_t offset, LocalMoment& moment) 
     if (local_seconds < 0) {
         return false;
     }
-    moment = {local_seconds / seconds_per_day + day_number_of_1970,
-              local_seconds % seconds_per_day};
+    const auto seconds = static_cast<std::uint32_t>(local_seconds);
+    const std::uint32_t days = seconds / seconds_per_day;
+    moment = {days + day_number_of_1970, seconds - days * seconds_per_day};
     return true;
 }
 
-// Classifies a moment of standard time, in `year`, under the rule and moves
+// Classifies a moment of standard time, in `year`, under the zone and moves
 // it by the shift where the mode shows daylight time; returns the class.
 DstClass apply_daylight_saving(const Zone& zone, BreakDownMode mode, const YearOfDay& year,
                                LocalMoment& moment) {
-    const ZoneRule& rule = zone.rule();
     const DstWindow window =
-        dst_window(rule, year.leap, weekday_after(weekday_of_day_zero, year.day_number_of_jan1));
-    const DstClass found = classify_dst(rule, window, year.yday, moment.second_of_day,
+        ZoneTables::window(zone, static_cast<std::int32_t>(year.leap),
+                           weekday_of_day_number(moment.day_number - year.yday));
+    const DstClass found = classify_dst(zone, window, static_cast<std::int32_t>(year.yday),
+                                        static_cast<std::int32_t>(moment.second_of_day),
                                         mode == BreakDownMode::Classify);
     const bool shifted = found == DstClass::StartHour ||
                          (found == DstClass::Daylight && mode == BreakDownMode::Display);
     if (shifted) {
         // The shift (less than a day either way) can carry the clock into
         // the next or the previous day.
-        std::int32_t second = moment.second_of_day + rule.shift;
+        const std::int32_t second =
+            static_cast<std::int32_t>(moment.second_of_day) + zone.rule().shift;
         std::int32_t carry = 0;
         if (second >= seconds_per_day) {
             carry = 1;
         } else if (second < 0) {
             carry = -1;
         }
-        moment.second_of_day = second - carry * seconds_per_day;
-        moment.day_number += carry;
+        moment.second_of_day = static_cast<std::uint32_t>(second - carry * seconds_per_day);
+        moment.day_number += static_cast<std::uint32_t>(carry);
     }
     return found;
 }
@@ -114,15 +117,16 @@ DstClass apply_daylight_saving(const Zone& zone, BreakDownMode mode, const YearO
 void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t isdst,
                   BrokenDownTime& record) {
     const MonthDay& month_day = month_day_table.entries[year.leap][year.yday];
-    const std::int32_t second = moment.second_of_day;
-    record.tm_sec = second % seconds_per_minute;
-    record.tm_min = second / seconds_per_minute % minutes_per_hour;
-    record.tm_hour = second / seconds_per_hour;
+    const std::uint32_t minutes = moment.second_of_day / seconds_per_minute;
+    const std::uint32_t hours = minutes / minutes_per_hour;
+    record.tm_sec = static_cast<std::int32_t>(moment.second_of_day - minutes * seconds_per_minute);
+    record.tm_min = static_cast<std::int32_t>(minutes - hours * minutes_per_hour);
+    record.tm_hour = static_cast<std::int32_t>(hours);
     record.tm_mday = month_day.mday;
     record.tm_mon = month_day.month - 1;
-    record.tm_year = year.years_since_1904 + (first_year_of_days - 1900);
-    record.tm_wday = weekday_after(weekday_of_day_zero, moment.day_number);
-    record.tm_yday = year.yday;
+    record.tm_year = static_cast<std::int32_t>(year.years_since_1904) + (first_year_of_days - 1900);
+    record.tm_wday = weekday_of_day_number(moment.day_number);
+    record.tm_yday = static_cast<std::int32_t>(year.yday);
     record.tm_isdst = isdst;
 }
 
@@ -137,7 +141,7 @@ BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, Broken
     YearOfDay year = year_of_day(moment.day_number);
     std::int32_t isdst = -1;
     if (zone.daylight_flag() != 0) {
-        const std::int32_t standard_day = moment.day_number;
+        const std::uint32_t standard_day = moment.day_number;
         isdst = static_cast<std::int32_t>(apply_daylight_saving(zone, mode, year, moment));
         if (moment.day_number != standard_day) {
             year = year_of_day(moment.day_number);

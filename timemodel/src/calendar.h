@@ -27,6 +27,16 @@ constexpr std::int32_t weekday_after(std::int32_t weekday, std::int32_t days) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(weekday + days) % 7u);
 }
 
+// Days are numbered from 1904-01-01, a Friday and the first day of a leap
+// year, so that the plain 1461-day cycle gives every year from 1904 to 2099.
+inline constexpr std::uint32_t day_number_of_1970 = 24107;
+inline constexpr std::int32_t weekday_of_day_zero = 5;
+
+// The weekday (0 = Sunday) of day number `day_number`.
+constexpr std::int32_t weekday_of_day_number(std::uint32_t day_number) {
+    return static_cast<std::int32_t>((day_number + weekday_of_day_zero) % 7u);
+}
+
 }  // namespace tickdate
 
 #endif  // TICKDATE_CALENDAR_H

@@ -35,10 +35,11 @@ DstWindow dst_window(const ZoneRule& rule, std::int32_t leap, std::int32_t jan1_
 
 // The tests in their order: on a day that is both the start and the end day,
 // the order settles the overlapping hours.
-DstClass classify_dst(const ZoneRule& rule, DstWindow window, std::int32_t yday,
+DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                       std::int32_t second_of_day, bool report_end_hour) noexcept {
-    const std::int32_t start_hour_end = wrapping_add(rule.start_time, rule.shift);
-    const std::int32_t end_hour_start = wrapping_sub(rule.end_time, rule.shift);
+    const ZoneRule& rule = zone.rule();
+    const std::int32_t start_hour_end = ZoneTables::start_hour_end(zone);
+    const std::int32_t end_hour_start = ZoneTables::end_hour_start(zone);
     const bool start_day = yday == window.start_yday;
     const bool end_day = yday == window.end_yday;
     // 1. Strictly inside the window.
@@ -65,6 +66,19 @@ DstClass classify_dst(const ZoneRule& rule, DstWindow window, std::int32_t yday,
     }
     // 6. Otherwise.
     return DstClass::Standard;
+}
+
+void ZoneTables::fill(Zone& zone) noexcept {
+    const ZoneRule& rule = zone.rule_;
+    zone.start_hour_end_ = wrapping_add(rule.start_time, rule.shift);
+    zone.end_hour_start_ = wrapping_sub(rule.end_time, rule.shift);
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
+            const DstWindow window = dst_window(rule, leap, jan1_weekday);
+            zone.windows_[leap][jan1_weekday][0] = window.start_yday;
+            zone.windows_[leap][jan1_weekday][1] = window.end_yday;
+        }
+    }
 }
 
 }  // namespace tickdate

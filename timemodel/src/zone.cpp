@@ -35,6 +35,16 @@ ZoneRule with_usable_window(const ZoneRule& rule) {
 
 Zone::Zone() noexcept : Zone(make_zone(builtin_zone_rule)) {}
 
+Zone::Zone(const ZoneRule& rule, std::int32_t daylight_flag, std::int32_t offset_seconds) noexcept
+    : rule_(rule),
+      daylight_flag_(daylight_flag),
+      offset_seconds_(offset_seconds),
+      start_hour_end_(0),
+      end_hour_start_(0),
+      windows_{} {
+    ZoneTables::fill(*this);
+}
+
 Zone make_zone(const ZoneRule& rule) noexcept {
     const ZoneRule usable = with_usable_window(rule);
     return {usable, daylight_flag_of(usable), offset_seconds_of(usable.minutes_west)};

@@ -184,10 +184,12 @@ struct ZoneReading {
 
 // --- The zone --------------------------------------------------------------
 
+struct ZoneTables;
+
 // A zone rule with what the conversions derive from it, built only by
 // make_zone(), so that nothing derived can disagree with its rule. A
-// default-constructed Zone is the built-in rule. Small, trivially copyable,
-// and safe to share between threads.
+// default-constructed Zone is the built-in rule. Small (under 256 bytes),
+// trivially copyable, and safe to share between threads.
 class Zone {
 public:
     Zone() noexcept;
@@ -202,12 +204,22 @@ public:
 
 private:
     friend Zone make_zone(const ZoneRule& rule) noexcept;
-    Zone(const ZoneRule& rule, std::int32_t daylight_flag, std::int32_t offset_seconds) noexcept
-        : rule_(rule), daylight_flag_(daylight_flag), offset_seconds_(offset_seconds) {}
+    friend struct ZoneTables;
+    Zone(const ZoneRule& rule, std::int32_t daylight_flag, std::int32_t offset_seconds) noexcept;
+
+    // The daylight-saving window depends only on the rule, the leap flag and
+    // the weekday of 1 January, so there are 14 of them: the days on which
+    // daylight saving starts and ends, by leap flag and weekday.
+    using WindowDays = std::int32_t[2];
 
     ZoneRule rule_;
     std::int32_t daylight_flag_;
     std::int32_t offset_seconds_;
+    // The seconds of the start day from which daylight time is in force,
+    // and of the end day from which the repeated hour runs.
+    std::int32_t start_hour_end_;
+    std::int32_t end_hour_start_;
+    WindowDays windows_[2][7];
 };
 
 // The zone of `rule`. When a month, week, day or the shift lies outside the

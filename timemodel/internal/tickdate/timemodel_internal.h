@@ -58,21 +58,40 @@ struct DstWindow {
 [[nodiscard]] DstWindow dst_window(const ZoneRule& rule, std::int32_t leap,
                                    std::int32_t jan1_weekday) noexcept;
 
-// Classifies second `second_of_day` of day `yday` under `window` and
-// `rule`'s times and shift. With `report_end_hour` false the repeated hour
-// is reported as Standard. A window whose start lies after its end spans
-// the turn of the year.
-[[nodiscard]] DstClass classify_dst(const ZoneRule& rule, DstWindow window, std::int32_t yday,
+// What make_zone() derives from a zone's rule, and the conversions read.
+struct ZoneTables {
+    // dst_window() of the zone's rule, as make_zone() stored it.
+    [[nodiscard]] static DstWindow window(const Zone& zone, std::int32_t leap,
+                                          std::int32_t jan1_weekday) noexcept {
+        const Zone::WindowDays& days = zone.windows_[leap][jan1_weekday];
+        return {days[0], days[1]};
+    }
+    // start_time + shift and end_time - shift, wrapped to 32 bits.
+    [[nodiscard]] static std::int32_t start_hour_end(const Zone& zone) noexcept {
+        return zone.start_hour_end_;
+    }
+    [[nodiscard]] static std::int32_t end_hour_start(const Zone& zone) noexcept {
+        return zone.end_hour_start_;
+    }
+    // Fills every table of `zone` from its rule.
+    static void fill(Zone& zone) noexcept;
+};
+
+// Classifies second `second_of_day` of day `yday` under `window` and the
+// times and shift of `zone`'s rule. With `report_end_hour` false the
+// repeated hour is reported as Standard. A window whose start lies after its
+// end spans the turn of the year.
+[[nodiscard]] DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                                     std::int32_t second_of_day, bool report_end_hour) noexcept;
 
-// The same under the active zone.
+// The same under the active zone; the window is the active zone's table entry.
 [[nodiscard]] inline DstWindow dst_window(std::int32_t leap, std::int32_t jan1_weekday) noexcept {
-    return dst_window(active_zone_rule(), leap, jan1_weekday);
+    return ZoneTables::window(active_zone(), leap, jan1_weekday);
 }
 [[nodiscard]] inline DstClass classify_dst(DstWindow window, std::int32_t yday,
                                            std::int32_t second_of_day,
                                            bool report_end_hour) noexcept {
-    return classify_dst(active_zone_rule(), window, yday, second_of_day, report_end_hour);
+    return classify_dst(active_zone(), window, yday, second_of_day, report_end_hour);
 }
 
 // --- Conversions -----------------------------------------------------------
