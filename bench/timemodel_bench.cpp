@@ -170,7 +170,7 @@ void date_argument(benchmark::State& state) {
 }
 
 // The whole driver in process, per argument, writing to /dev/null through a
-// 4096-byte buffer as the command does.
+// 4096-byte buffer in whole blocks, as the command does.
 void driver_arguments(benchmark::State& state, bool dates) {
     const Sample& s = sample();
     std::vector<const char*> argv = {"tickdate"};
@@ -188,7 +188,8 @@ void driver_arguments(benchmark::State& state, bool dates) {
     unsetenv("TZ");
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            tickdate::run_tickdate(static_cast<int>(argv.size()), argv.data(), null, stderr));
+            tickdate::run_tickdate(static_cast<int>(argv.size()), argv.data(), null, stderr,
+                                   tickdate::OutputBuffering::Blocks));
     }
     state.SetItemsProcessed(state.iterations() *
                             static_cast<benchmark::IterationCount>(sample_size));

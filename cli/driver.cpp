@@ -27,15 +27,57 @@ constexpr char notice[] =
     "Copyright (c) 2026 the tickdate developers\n"
     "All rights reserved.\n";
 
-struct Streams {
+// Result lines on their way to the output stream. A stream fully buffered
+// in blocks of `block_size` bytes writes each block once the first byte
+// after it arrives, and the rest when it is flushed; the lines collect here
+// and reach the stream in the same blocks at the same moments, for a
+// fraction of the stream functions' cost per line. A line-buffered stream
+// gets each line as it comes.
+constexpr std::size_t block_size = output_block_size;
+
+struct ResultBlock {
     std::FILE* out;
+    bool whole_blocks;
+    std::size_t used;
+    char bytes[block_size];
+};
+
+// The lines collected so far, into the stream's own buffer.
+void hand_over(ResultBlock& block) {
+    fwrite_unlocked(block.bytes, 1, block.used, block.out);
+    block.used = 0;
+}
+
+// One result line. The run has one thread, so the stream needs no lock.
+void put_line(ResultBlock& block, const char* line, std::size_t length) {
+    if (!block.whole_blocks) {
+        fwrite_unlocked(line, 1, length, block.out);
+        return;
+    }
+    const std::size_t room = block_size - block.used;
+    if (length > room) {
+        std::memcpy(block.bytes + block.used, line, room);
+        block.used = block_size;
+        hand_over(block);
+        std::fflush(block.out);
+        line += room;
+        length -= room;
+    }
+    std::memcpy(block.bytes + block.used, line, length);
+    block.used += length;
+}
+
+struct Streams {
+    ResultBlock& results;
     std::FILE* err;
 };
 
 // Writes what the output stream still holds; false, after saying so on the
 // error stream, when any of the output could not be written.
 bool flush_output(Streams streams) {
-    if (std::fflush(streams.out) == 0 && std::ferror(streams.out) == 0) {
+    std::FILE* out = streams.results.out;
+    hand_over(streams.results);
+    if (std::fflush(out) == 0 && std::ferror(out) == 0) {
         return true;
     }
     std::fputs("Can not write standard output\n", streams.err);
@@ -60,11 +102,6 @@ bool flush_output(Streams streams) {
     }
     flush_output(streams);
     return usage_status;
-}
-
-// One result line. The run has one thread, so the stream needs no lock.
-void put_line(const char* line, std::size_t length, std::FILE* out) {
-    fwrite_unlocked(line, 1, length, out);
 }
 
 char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -115,7 +152,16 @@ NumberConversion convert_number_argument(const char* text, char* line) {
 }
 
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    const Streams streams{out, err};
+    return run_tickdate(argc, argv, out, err, OutputBuffering::Lines);
+}
+
+int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                 OutputBuffering buffering) {
+    ResultBlock results;
+    results.out = out;
+    results.whole_blocks = buffering == OutputBuffering::Blocks;
+    results.used = 0;
+    const Streams streams{results, err};
     if (argc == 1) {
         return usage(streams, nullptr);
     }
@@ -140,7 +186,7 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
                 ++position;
                 time_text = argv[position];
             }
-            put_line(line, convert_date_argument(date, time_text, line), out);
+            put_line(results, line, convert_date_argument(date, time_text, line));
             continue;
         }
 
@@ -152,7 +198,7 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
                 return usage(streams, "Can not convert %s (%ld)", text,
                              static_cast<long>(number.value));
             case NumberOutcome::Converted:
-                put_line(line, number.length, out);
+                put_line(results, line, number.length);
                 break;
         }
     }

@@ -35,12 +35,23 @@ struct NumberConversion {
 // Converts a number argument and writes the result line into `line`.
 NumberConversion convert_number_argument(const char* text, char* line);
 
+// How the caller's output stream buffers.
+enum class OutputBuffering {
+    Lines,   // any buffering: each result line goes to the stream as it comes
+    Blocks,  // fully buffered in output_block_size bytes: the lines reach it in whole blocks
+};
+inline constexpr std::size_t output_block_size = 4096;
+
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after
 // the last argument, 255 once the usage text has been written (the help
 // switch, no arguments, or the first argument that cannot be converted) or
 // when `out` could not be written. Loads the zone rule from TZ first, unless
 // there are no arguments. Buffering is the caller's.
+int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                 OutputBuffering buffering);
+
+// run_tickdate() with OutputBuffering::Lines.
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace tickdate

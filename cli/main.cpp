@@ -11,14 +11,16 @@ namespace {
 // Standard output is fully buffered in 4096 bytes unless it is a terminal;
 // standard error is line-buffered, so each of its lines is written whole and
 // never flushes standard output first.
-char output_buffer[4096];
+char output_buffer[tickdate::output_block_size];
 char error_buffer[4096];
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, output_buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
-                 sizeof output_buffer);
+    const bool terminal = isatty(STDOUT_FILENO) != 0;
+    std::setvbuf(stdout, output_buffer, terminal ? _IOLBF : _IOFBF, sizeof output_buffer);
     std::setvbuf(stderr, error_buffer, _IOLBF, sizeof error_buffer);
-    return tickdate::run_tickdate(argc, argv, stdout, stderr);
+    return tickdate::run_tickdate(
+        argc, argv, stdout, stderr,
+        terminal ? tickdate::OutputBuffering::Lines : tickdate::OutputBuffering::Blocks);
 }
