@@ -29,9 +29,10 @@ void set_up_standard_streams() {
 }
 
 void write_result_line(const char* line, std::size_t length, std::FILE* out) {
-    _fwrite_nolock(line, 1, length, out);
+    // msvcrt.dll has no unlocked writes; the lock is uncontended.
+    std::fwrite(line, 1, length, out);
     if (out == line_flushed_output) {
-        _fflush_nolock(out);
+        std::fflush(out);
     }
 }
 

@@ -118,19 +118,24 @@ std::int64_t some_day(Generator& g) {
 // one of the forms the command reads.
 std::string number_argument(Generator& g) {
     const std::int64_t seconds = some_day(g) * 86400 + g.in(0, 86399);
-    const auto value = static_cast<std::uint64_t>(std::max<std::int64_t>(
-        172800, std::min<std::int64_t>(seconds, 2147483647 - 172800)));
+    const auto value = static_cast<std::uint64_t>(
+        std::max<std::int64_t>(172800, std::min<std::int64_t>(seconds, 2147483647 - 172800)));
     switch (g.in(0, 5)) {
-        case 0: return "0x" + in_base(value, 16);
-        case 1: return "0X" + upper(in_base(value, 16));
-        case 2: return "0" + in_base(value, 8);
+        case 0:
+            return "0x" + in_base(value, 16);
+        case 1:
+            return "0X" + upper(in_base(value, 16));
+        case 2:
+            return "0" + in_base(value, 8);
         case 3: {
             // Bare hexadecimal needs a letter to be read as such.
             const std::string hex = upper(in_base(value, 16));
             return hex.find_first_of("ABCDEF") == std::string::npos ? "0x" + hex : hex;
         }
-        case 4: return in_base(value, 10) + (g.chance(50) ? "z" : "+ .,;");
-        default: return in_base(value, 10);
+        case 4:
+            return in_base(value, 10) + (g.chance(50) ? "z" : "+ .,;");
+        default:
+            return in_base(value, 10);
     }
 }
 
@@ -188,9 +193,13 @@ std::vector<std::vector<std::string>> ending_runs(bool ascii_only) {
     long_results.push_back(std::string(5000, 'y'));
     runs.push_back(long_results);
     if (!ascii_only) {
-        runs.push_back({"\xff\x80" "abc"});
+        runs.push_back(
+            {"\xff\x80"
+             "abc"});
         runs.push_back({"-\xe9"});
-        runs.push_back({"1000000000", " \t12", "\x85" "1"});
+        runs.push_back({"1000000000", " \t12",
+                        "\x85"
+                        "1"});
     }
     return runs;
 }
@@ -352,11 +361,12 @@ void report_difference(const char* stream, const std::string& expected, const st
     const std::size_t from = at < 40 ? 0 : at - 40;
     std::fprintf(stderr, "  %s differs at byte %zu of %zu (got %zu bytes)\n", stream, at,
                  expected.size(), got.size());
-    std::fprintf(stderr, "    expected: %.*s\n    got:      %.*s\n",
-                 static_cast<int>(std::min<std::size_t>(80, expected.size() - from)),
-                 expected.c_str() + from,
-                 static_cast<int>(std::min<std::size_t>(80, got.size() - std::min(from, got.size()))),
-                 got.c_str() + std::min(from, got.size()));
+    std::fprintf(
+        stderr, "    expected: %.*s\n    got:      %.*s\n",
+        static_cast<int>(std::min<std::size_t>(80, expected.size() - from)),
+        expected.c_str() + from,
+        static_cast<int>(std::min<std::size_t>(80, got.size() - std::min(from, got.size()))),
+        got.c_str() + std::min(from, got.size()));
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 
 #include "wrapping.h"
 
+#ifdef _WIN32
+#include <cstdlib>  // _environ: the Microsoft C runtime's name for it
+#define environ _environ
+#else
 extern "C" {
 extern char** environ;
 }
+#endif
 
 namespace tickdate {
 
