@@ -61,10 +61,16 @@ constexpr int bulk_arguments_per_zone = 12000;
 constexpr std::size_t linux_arguments_per_run = 32000;
 constexpr std::size_t windows_command_line_budget = 30000;
 
+enum class Streams {
+    separate,     // standard output and standard error on pipes of their own
+    merged,       // both on one pipe, so their order shows
+    full_device,  // standard output on /dev/full, where every write fails
+};
+
 struct Run {
     const std::optional<std::string>* zone;
     std::vector<std::string> arguments;
-    bool output_to_full_device = false;
+    Streams streams = Streams::separate;
 };
 
 struct Outcome {
@@ -237,7 +243,13 @@ std::vector<Run> all_runs(bool windows) {
         for (std::vector<std::string>& ending : ending_runs(windows)) {
             runs.push_back({&zone, std::move(ending)});
         }
-        runs.push_back({&zone, {"1000000000", "12/25/03"}, true});
+        runs.push_back({&zone, {"1000000000", "12/25/03"}, Streams::full_device});
+        // A diagnostic comes before the results still buffered, after those
+        // already written in 4096-byte blocks.
+        std::vector<std::string> before_diagnostic(300, "1000000000");
+        before_diagnostic.emplace_back("-x");
+        runs.push_back({&zone, {"1000000000", "12/25/03", "-x"}, Streams::merged});
+        runs.push_back({&zone, std::move(before_diagnostic), Streams::merged});
     }
     return runs;
 }
@@ -311,12 +323,13 @@ Outcome execute(const std::vector<std::string>& command, const Run& run) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (run.output_to_full_device) {
+    if (run.streams == Streams::full_device) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
     }
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(
+        &actions, run.streams == Streams::merged ? out_pipe[1] : err_pipe[1], STDERR_FILENO);
     pid_t child = 0;
     // The search for the program uses this process's PATH.
     const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
