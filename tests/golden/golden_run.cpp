@@ -33,10 +33,6 @@
 
 #include "../reference_calendar.h"
 
-extern "C" {
-extern char** environ;
-}
-
 namespace {
 
 // Zones of every kind: the built-in rule (no TZ), southern daylight saving,
@@ -193,10 +189,11 @@ std::vector<std::vector<std::string>> ending_runs(bool ascii_only) {
         {std::string(9000, '7') + "x"},
     };
     std::vector<std::string> long_results;
+    long_results.reserve(401);
     for (int i = 0; i < 400; ++i) {
         long_results.push_back(std::to_string(1000000000 + i * 86399));
     }
-    long_results.push_back(std::string(5000, 'y'));
+    long_results.emplace_back(5000, 'y');
     runs.push_back(long_results);
     if (!ascii_only) {
         runs.push_back(
@@ -300,6 +297,7 @@ std::vector<std::string> environment_of(const Run& run) {
 
 Outcome execute(const std::vector<std::string>& command, const Run& run) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + run.arguments.size() + 1);
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
@@ -309,6 +307,7 @@ Outcome execute(const std::vector<std::string>& command, const Run& run) {
     argv.push_back(nullptr);
     std::vector<std::string> environment = environment_of(run);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& entry : environment) {
         envp.push_back(entry.data());
     }
