@@ -251,18 +251,24 @@ std::vector<Run> all_runs(bool windows) {
     return runs;
 }
 
-void read_both(int out_fd, std::string& out, int err_fd, std::string& err) {
+[[noreturn]] void fail(const char* what) {
+    std::perror(what);
+    std::exit(2);
+}
+
+// Reads both pipes until the child has ended, and returns its wait status.
+// The child's end, not the pipes' closing, ends the reading: wine starts
+// helper processes that inherit the pipes and outlive the program. Once the
+// child is reaped, all it wrote is waiting in the pipes, and is drained.
+int collect(pid_t child, int out_fd, int err_fd, Outcome& outcome) {
     pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    std::string* sinks[2] = {&out, &err};
-    int open_count = 2;
+    std::string* sinks[2] = {&outcome.out, &outcome.err};
     char buffer[65536];
-    while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            std::perror("golden_run: poll");
-            std::exit(2);
+    int status = 0;
+    for (bool ended = false; !ended;) {
+        // The timeout only bounds how late the child's end is noticed.
+        if (poll(fds, 2, 100) < 0 && errno != EINTR) {
+            fail("golden_run: poll");
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
@@ -274,10 +280,26 @@ void read_both(int out_fd, std::string& out, int err_fd, std::string& err) {
             } else if (got == 0 || errno != EINTR) {
                 close(fds[i].fd);
                 fds[i].fd = -1;
-                --open_count;
             }
         }
+        const bool both_closed = fds[0].fd < 0 && fds[1].fd < 0;
+        const pid_t reaped = waitpid(child, &status, both_closed ? 0 : WNOHANG);
+        if (reaped < 0 && errno != EINTR) {
+            fail("golden_run: waitpid");
+        }
+        ended = reaped == child;
     }
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0) {
+            continue;
+        }
+        fcntl(fds[i].fd, F_SETFL, O_NONBLOCK);
+        for (ssize_t got = 0; (got = read(fds[i].fd, buffer, sizeof buffer)) > 0;) {
+            sinks[i]->append(buffer, static_cast<std::size_t>(got));
+        }
+        close(fds[i].fd);
+    }
+    return status;
 }
 
 // The child's environment: TZ as the run says, and of this process's own
@@ -316,8 +338,7 @@ Outcome execute(const std::vector<std::string>& command, const Run& run) {
     int out_pipe[2];
     int err_pipe[2];
     if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-        std::perror("golden_run: pipe");
-        std::exit(2);
+        fail("golden_run: pipe");
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -340,14 +361,7 @@ Outcome execute(const std::vector<std::string>& command, const Run& run) {
     close(out_pipe[1]);
     close(err_pipe[1]);
     Outcome outcome;
-    read_both(out_pipe[0], outcome.out, err_pipe[0], outcome.err);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            std::perror("golden_run: waitpid");
-            std::exit(2);
-        }
-    }
+    const int status = collect(child, out_pipe[0], err_pipe[0], outcome);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
 }
