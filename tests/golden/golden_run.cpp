@@ -50,10 +50,10 @@ const std::vector<std::optional<std::string>> zones = {
     "ABC25DEF,4,0,31,0,9,4,6,-7200,-3600",
 };
 
-// Result lines each bulk run asks for, per zone and host kind. The Linux
-// targets take up to 32767 arguments a run; a Windows command line holds
-// at most 32767 characters, program name included.
-constexpr int bulk_arguments_per_zone = 12000;
+// Result lines asked for under each zone, in as many runs as it takes: the
+// command takes up to 32767 arguments a run, and a Windows command line
+// holds at most 32767 characters, program name included.
+constexpr int bulk_results_per_zone = 12000;
 constexpr std::size_t linux_arguments_per_run = 32000;
 constexpr std::size_t windows_command_line_budget = 30000;
 
@@ -225,7 +225,7 @@ std::vector<Run> all_runs(bool windows) {
             arguments.clear();
         };
         std::size_t results = 0;
-        for (; results < bulk_arguments_per_zone; ++results) {
+        for (; results < bulk_results_per_zone; ++results) {
             if (g.chance(50)) {
                 arguments.push_back(number_argument(g));
             } else {
