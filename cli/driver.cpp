@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "format.h"
+#include "platform.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
@@ -39,6 +40,7 @@ bool flush_output(Streams streams) {
         return true;
     }
     std::fputs("Can not write standard output\n", streams.err);
+    end_error_text(streams.err);
     return false;
 }
 
@@ -58,13 +60,13 @@ bool flush_output(Streams streams) {
         std::fputs(help_text, streams.err);
         std::fputs(notice, streams.err);
     }
+    end_error_text(streams.err);
     flush_output(streams);
     return usage_status;
 }
 
-// One result line. The run has one thread, so the stream needs no lock.
 void put_line(const char* line, std::size_t length, std::FILE* out) {
-    fwrite_unlocked(line, 1, length, out);
+    write_result_line(line, length, out);
 }
 
 char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
