@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "format.h"
+#include "platform.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
@@ -44,14 +45,13 @@ struct ResultBlock {
 
 // The lines collected so far, into the stream's own buffer.
 void hand_over(ResultBlock& block) {
-    fwrite_unlocked(block.bytes, 1, block.used, block.out);
+    write_result_line(block.bytes, block.used, block.out);
     block.used = 0;
 }
 
-// One result line. The run has one thread, so the stream needs no lock.
 void put_line(ResultBlock& block, const char* line, std::size_t length) {
     if (!block.whole_blocks) {
-        fwrite_unlocked(line, 1, length, block.out);
+        write_result_line(line, length, block.out);
         return;
     }
     const std::size_t room = block_size - block.used;
@@ -81,6 +81,7 @@ bool flush_output(Streams streams) {
         return true;
     }
     std::fputs("Can not write standard output\n", streams.err);
+    end_error_text(streams.err);
     return false;
 }
 
@@ -100,6 +101,7 @@ bool flush_output(Streams streams) {
         std::fputs(help_text, streams.err);
         std::fputs(notice, streams.err);
     }
+    end_error_text(streams.err);
     flush_output(streams);
     return usage_status;
 }

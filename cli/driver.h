@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform.h"
 #include "tickdate/timemodel.h"
 
 namespace tickdate {
@@ -35,12 +36,6 @@ struct NumberConversion {
 // Converts a number argument and writes the result line into `line`.
 NumberConversion convert_number_argument(const char* text, char* line);
 
-// How the caller's output stream buffers.
-enum class OutputBuffering {
-    Lines,   // any buffering: each result line goes to the stream as it comes
-    Blocks,  // fully buffered in output_block_size bytes: the lines reach it in whole blocks
-};
-inline constexpr std::size_t output_block_size = 4096;
 
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after

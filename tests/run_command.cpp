@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -63,8 +64,15 @@ void read_all(int out_fd, std::string& out, int err_fd, std::string& err) {
 Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
            Output output) {
     std::vector<char*> argv;
-    argv.reserve(arguments.size() + 2);
+    argv.reserve(arguments.size() + 3);
+#ifdef TICKDATE_EMULATOR
+    // A foreign executable runs through its emulator, which passes the
+    // arguments after the executable's path on unchanged.
+    argv.push_back(const_cast<char*>(TICKDATE_EMULATOR));
+    argv.push_back(const_cast<char*>(TICKDATE_EXECUTABLE));
+#else
     argv.push_back(const_cast<char*>("tickdate"));
+#endif
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
@@ -74,6 +82,13 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     for (const std::string& entry : environment) {
         envp.push_back(const_cast<char*>(entry.c_str()));
     }
+#ifdef TICKDATE_EMULATOR
+    // qemu-user hands the program its environment in reverse order, keeping
+    // only the last of entries with the same name. Reversed here, the
+    // program sees the order given; the repeats it drops are ones that no
+    // first-match lookup reaches.
+    std::reverse(envp.begin(), envp.end());
+#endif
     envp.push_back(nullptr);
 
     int out_pipe[2] = {-1, -1};
@@ -126,7 +141,11 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
                 close(STDOUT_FILENO);
             }
         }
+#ifdef TICKDATE_EMULATOR
+        execve(TICKDATE_EMULATOR, argv.data(), envp.data());
+#else
         execve(TICKDATE_EXECUTABLE, argv.data(), envp.data());
+#endif
         _exit(127);
     }
 
