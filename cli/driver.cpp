@@ -139,10 +139,27 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
     return format_time_value(line, time_of_local(date));
 }
 
-NumberConversion convert_number_argument(const char* text, char* line) {
-    const int base = choose_base(text);
+namespace {
+
+// scan_number(text, choose_base(text)). A text that base 0 reads to its end
+// holds only white space, a sign and digits, with hexadecimal letters only
+// after a "0x" prefix, where base 16 reads the same; so the pass over the
+// text for a letter is needed only when the reading stops early.
+std::uint32_t scan_number_argument(const char* text) {
+    const char* end = nullptr;
+    const std::uint32_t value = scan_number(text, 0, end);
+    if (*end == '\0') {
+        return value;
+    }
     scan_error = 0;
-    const auto value = static_cast<TimeValue>(scan_number(text, base));
+    return scan_number(text, choose_base(text));
+}
+
+}  // namespace
+
+NumberConversion convert_number_argument(const char* text, char* line) {
+    scan_error = 0;
+    const auto value = static_cast<TimeValue>(scan_number_argument(text));
     if (scan_error != 0) {
         return {NumberOutcome::OutOfRange, value, 0};
     }

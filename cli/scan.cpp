@@ -106,6 +106,11 @@ int scan_time(const char* text, BrokenDownTime& time) {
 }
 
 std::uint32_t scan_number(const char* text, int base) {
+    const char* end = nullptr;
+    return scan_number(text, base, end);
+}
+
+std::uint32_t scan_number(const char* text, int base, const char*& end) {
     const auto* cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
     const bool negative = *cursor == '-';
     if (*cursor == '-' || *cursor == '+') {
@@ -123,6 +128,7 @@ std::uint32_t scan_number(const char* text, int base) {
     } else {
         run = read_digits<10>(cursor);
     }
+    end = reinterpret_cast<const char*>(run.end);
     return run.empty ? 0 : signed_bits(run, negative);
 }
 

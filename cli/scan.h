@@ -34,6 +34,10 @@ int scan_time(const char* text, BrokenDownTime& time);
 // no digit at all reads 0. Out of range: 4294967295 and scan_error set.
 std::uint32_t scan_number(const char* text, int base);
 
+// The same, and `end` is where the reading stopped: after the last digit
+// read, or where the digits would have begun.
+std::uint32_t scan_number(const char* text, int base, const char*& end);
+
 // 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
 // otherwise 0.
 int choose_base(const char* text);
