@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Times the tickdate command against the limits and the peers a user would
 # otherwise reach for, side by side in one run, and prints ratios:
-#   1. start-up: tickdate 1000000000 against /bin/true;
+#   1. start-up: tickdate 1000000000 against /bin/true, for the dynamic
+#      command of the .deb and the static one of the portable tarball, beside
+#      an empty static program that only exits, which is the floor;
 #   2. 32767 time values: against /bin/true given the same arguments, and
 #      against GNU date -f reading the same values (outputs compared);
 #   3. 16383 date and time pairs: the same, against date -f ... +%s;
-#   4. peak memory of the 32767-argument run beside /bin/true's.
+#   4. peak memory of the 32767-argument run beside /bin/true's;
+#   5. the conversions in process against the C library's localtime_r and
+#      mktime (build/bench/bench/timemodel_bench, pinned to one core).
 # Each comparison runs the two commands alternately (bench/side_by_side) and
 # reports the median of the ratios of the pairs, so that the load of the
 # machine at any moment weighs on both alike.
@@ -14,14 +18,25 @@ cd "$(dirname "$0")/.."
 
 runs=${RUNS:-101}
 cmake --workflow --preset bench >/dev/null
+cmake --workflow --preset portable >/dev/null
 tickdate=$PWD/build/bench/cli/tickdate
 exec_lines=$PWD/build/bench/bench/exec_lines
 side_by_side=$PWD/build/bench/bench/side_by_side
+timemodel_bench=$PWD/build/bench/bench/timemodel_bench
 date=$(command -v date)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The built-in zone rule in the C library's TZ syntax, for GNU date.
 posix_tz='EST5EDT,M4.1.0/1,M10.5.0/2'
+
+# The command exactly as the portable tarball ships it.
+tar -xzf build/packages/tickdate-*-Linux-x86_64.tar.gz -C "$work"
+portable=$(echo "$work"/tickdate-*/bin/tickdate)
+# The floor of any start-up: a static program that makes the exit call and
+# nothing else.
+printf '%s\n' 'void _start(void) { __asm__ volatile("mov $60, %eax\n xor %edi, %edi\n syscall"); }' \
+    >"$work/floor.c"
+cc -O2 -nostdlib -static -o "$work/floor" "$work/floor.c"
 
 # Fixed pseudo-random values over 1970-2037 and readings of them (hours 1
 # avoided: the skipped and repeated hours are read differently by date).
@@ -54,7 +69,9 @@ row() {  # label, reference label, command words, --, reference command words
 
 echo "machine: $(nproc) cores; runs: $runs of each command, alternating"
 printf '%-48s %12s %12s %7s\n' "comparison" "tickdate" "reference" "ratio"
-row "start-up: tickdate 1000000000" "/bin/true" "$tickdate" 1000000000 -- /bin/true
+row "start-up: tickdate 1000000000 (.deb)" "/bin/true" "$tickdate" 1000000000 -- /bin/true
+row "start-up: tickdate 1000000000 (tarball)" "/bin/true" "$portable" 1000000000 -- /bin/true
+row "start-up: empty static program" "/bin/true" "$work/floor" -- /bin/true
 row "32767 values: tickdate" "/bin/true, same arguments" \
     "$exec_lines" "$work/values" "$tickdate" -- "$exec_lines" "$work/values" /bin/true
 row "32767 values: tickdate" "date -f" \
@@ -70,3 +87,10 @@ tickdate_kib=$(peak "$exec_lines" "$work/values" "$tickdate")
 true_kib=$(peak "$exec_lines" "$work/values" /bin/true)
 printf '%-44s %9s KiB %9s KiB %7.2f\n' "peak memory, 32767 values / /bin/true" "$tickdate_kib" \
     "$true_kib" "$(echo "$tickdate_kib / $true_kib" | bc -l)"
+
+# The conversions in process, on one core; the benchmark prints the ratios.
+echo
+core=$(($(nproc) - 1))
+taskset -c "$core" "$timemodel_bench" --benchmark_filter='local_time_of|localtime_r|time_of_local|mktime' \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+    sed -n '/^Ratios/,$p'

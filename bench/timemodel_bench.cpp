@@ -211,13 +211,16 @@ BENCHMARK(date_argument);
 BENCHMARK(driver_numbers);
 BENCHMARK(driver_dates);
 
-// The console report, keeping each benchmark's time per call for the ratios.
+// The console report, keeping each benchmark's CPU time per call for the
+// ratios: the median when the runs are repeated, which a busy machine
+// disturbs least, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds_per_call[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool kept = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+            if (kept && !run.error_occurred) {
+                seconds_per_call[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -227,7 +230,8 @@ public:
         const auto s = seconds_per_call.find(slow);
         const auto f = seconds_per_call.find(fast);
         if (s != seconds_per_call.end() && f != seconds_per_call.end() && f->second > 0) {
-            std::printf("%-40s %8.1fx\n", what, s->second / f->second);
+            std::printf("%-32s %7.1f / %5.1f ns %6.1fx\n", what, s->second, f->second,
+                        s->second / f->second);
         }
     }
 
