@@ -57,6 +57,29 @@ DigitRun read_digits(const unsigned char* text) {
     return {cursor, value, cursor == text};
 }
 
+// Decimal runs, nearly all there are, without a range test per digit: past
+// the leading zeros, a run of more than ten digits is out of range whatever
+// they are, and ten or fewer cannot leave 64 bits, so one test at the end
+// decides. Longer runs wrap on the way, which only their length then says.
+constexpr std::ptrdiff_t max_decimal_digits = 10;
+
+template <>
+DigitRun read_digits<10>(const unsigned char* text) {
+    const unsigned char* cursor = text;
+    while (*cursor == '0') {
+        ++cursor;
+    }
+    const unsigned char* significant = cursor;
+    std::uint64_t value = 0;
+    for (unsigned digit = 0; (digit = static_cast<unsigned>(*cursor) - '0') < 10; ++cursor) {
+        value = value * 10 + digit;
+    }
+    if (cursor - significant > max_decimal_digits || value > max_value) {
+        value = max_value + 1;
+    }
+    return {cursor, value, cursor == text};
+}
+
 // The 32 bits of a digit run after its sign; out of range gives the
 // all-ones value and the range error.
 std::uint32_t signed_bits(const DigitRun& run, bool negative) {
