@@ -111,10 +111,9 @@ char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 }  // namespace
 
 bool is_date_argument(const char* text, BrokenDownTime& date) {
-    // A date has two "/" at least; the quick test spares numbers the scan,
-    // whose stored fields a number argument would ignore anyway.
-    const char* slash = std::strchr(text, '/');
-    return slash != nullptr && std::strchr(slash + 1, '/') != nullptr && scan_date(text, date) == 3;
+    // A date has a "/"; the quick test spares numbers the scan, whose stored
+    // fields a number argument would ignore anyway.
+    return std::strchr(text, '/') != nullptr && scan_date(text, date) == 3;
 }
 
 std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line) {
