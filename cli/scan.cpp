@@ -45,7 +45,7 @@ struct DigitRun {
 };
 
 template <unsigned base>
-DigitRun read_digits(const unsigned char* text) {
+DigitRun saturating_digits(const unsigned char* text) {
     const unsigned char* cursor = text;
     std::uint64_t value = 0;
     for (unsigned digit = 0; (digit = digit_values[*cursor]) < base; ++cursor) {
@@ -57,27 +57,28 @@ DigitRun read_digits(const unsigned char* text) {
     return {cursor, value, cursor == text};
 }
 
-// Decimal runs, nearly all there are, without a range test per digit: past
-// the leading zeros, a run of more than ten digits is out of range whatever
-// they are, and ten or fewer cannot leave 64 bits, so one test at the end
-// decides. Longer runs wrap on the way, which only their length then says.
+template <unsigned base>
+DigitRun read_digits(const unsigned char* text) {
+    return saturating_digits<base>(text);
+}
+
+// Decimal runs, nearly all there are, without a range test per digit: ten
+// digits or fewer cannot leave 64 bits, so one test at the end decides. A
+// longer run, which leading zeros may still keep in range, is read again the
+// careful way.
 constexpr std::ptrdiff_t max_decimal_digits = 10;
 
 template <>
 DigitRun read_digits<10>(const unsigned char* text) {
     const unsigned char* cursor = text;
-    while (*cursor == '0') {
-        ++cursor;
-    }
-    const unsigned char* significant = cursor;
     std::uint64_t value = 0;
     for (unsigned digit = 0; (digit = static_cast<unsigned>(*cursor) - '0') < 10; ++cursor) {
         value = value * 10 + digit;
     }
-    if (cursor - significant > max_decimal_digits || value > max_value) {
-        value = max_value + 1;
+    if (cursor - text > max_decimal_digits) {
+        return saturating_digits<10>(text);
     }
-    return {cursor, value, cursor == text};
+    return {cursor, value > max_value ? max_value + 1 : value, cursor == text};
 }
 
 // The 32 bits of a digit run after its sign; out of range gives the
