@@ -187,9 +187,9 @@ void driver_arguments(benchmark::State& state, bool dates) {
     std::setvbuf(null, buffer, _IOFBF, sizeof buffer);
     unsetenv("TZ");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tickdate::run_tickdate(static_cast<int>(argv.size()), argv.data(), null, stderr,
-                                   tickdate::OutputBuffering::Blocks));
+        benchmark::DoNotOptimize(tickdate::run_tickdate(static_cast<int>(argv.size()), argv.data(),
+                                                        null, stderr,
+                                                        tickdate::OutputBuffering::Blocks));
     }
     state.SetItemsProcessed(state.iterations() *
                             static_cast<benchmark::IterationCount>(sample_size));

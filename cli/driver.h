@@ -36,7 +36,6 @@ struct NumberConversion {
 // Converts a number argument and writes the result line into `line`.
 NumberConversion convert_number_argument(const char* text, char* line);
 
-
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after
 // the last argument, 255 once the usage text has been written (the help
