@@ -29,7 +29,8 @@ struct YearOfDay {
 // every day number below 200000 (a checked bound; the conversions reach
 // 24106 to 48965, 1969 to 2038).
 YearOfDay year_of_day(std::uint32_t day_number) {
-    const std::uint64_t product = std::uint64_t{4 * day_number} * 2939745u;
+    const std::uint32_t scaled = 4 * day_number;
+    const std::uint64_t product = std::uint64_t{scaled} * 2939745u;
     const auto years = static_cast<std::uint32_t>(product >> 32);
     const std::uint32_t yday = static_cast<std::uint32_t>(product) / 2939745u / 4;
     return {years, years % 4 == 0 ? 1u : 0u, yday};
