@@ -12,11 +12,25 @@ namespace {
 constexpr std::int32_t first_year = 1970;
 constexpr std::int32_t last_year = 2037;
 
-// Days from 1970-01-01 to 1 January of `year` (1970..2037), where every
-// fourth year from 1972 on is a leap year.
+// Days from 1970-01-01 to 1 January of `year` (1970..2037). Every fourth
+// year from 1972 on has 366 days, so the count is the Euclidean affine
+// function (1461 n + 1) / 4 of the years n since 1970, all non-negative.
 constexpr std::int64_t days_before_year(std::int64_t year) {
-    return 365 * (year - first_year) + (year - 1) / 4 - (first_year - 1) / 4;
+    const auto years = static_cast<std::uint32_t>(year - first_year);
+    return (1461 * years + 1) / 4;
 }
+
+constexpr bool days_before_year_counts_every_year() {
+    std::int64_t days = 0;
+    for (std::int64_t year = first_year; year <= last_year; ++year) {
+        if (days_before_year(year) != days) {
+            return false;
+        }
+        days += year % 4 == 0 ? 366 : 365;
+    }
+    return true;
+}
+static_assert(days_before_year_counts_every_year());
 
 constexpr bool fits_time_value(std::int64_t seconds) {
     return seconds >= std::numeric_limits<TimeValue>::min() &&
