@@ -49,19 +49,7 @@ void hand_over(ResultBlock& block) {
     block.used = 0;
 }
 
-// Where the next result line is formatted: in the block itself when a
-// line of any length fits there, so that it needs no copy, else in `spare`.
-char* next_line(ResultBlock& block, char* spare) {
-    const bool fits = block.whole_blocks && block_size - block.used >= result_line_size;
-    return fits ? block.bytes + block.used : spare;
-}
-
-// Adds a line formatted where next_line() said.
 void put_line(ResultBlock& block, const char* line, std::size_t length) {
-    if (line == block.bytes + block.used) {
-        block.used += length;
-        return;
-    }
     if (!block.whole_blocks) {
         write_result_line(line, length, block.out);
         return;
@@ -198,10 +186,9 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
     load_zone_rule();
 
     BrokenDownTime date{};
-    char spare_line[result_line_size];
+    char line[result_line_size];
     for (int position = 1; position < argc; ++position) {
         const char* text = argv[position];
-        char* line = next_line(results, spare_line);
         if (text[0] == '-' || text[0] == '/') {
             const char option = fold_case(text[1]);
             if (option == '?' || option == 'h') {
