@@ -23,7 +23,7 @@ foreach(pc_name tickdate tickdate-c)
         COMPONENT development)
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/tickdate.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+install(FILES ${PROJECT_SOURCE_DIR}/man/tickdate.1 ${PROJECT_SOURCE_DIR}/man/tickdate-rule.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT runtime)
 
 set(CPACK_PACKAGE_NAME tickdate)
