@@ -449,8 +449,8 @@ constexpr const char* field_names[] = {
     "end week",    "end day",    "end time",  "shift",
 };
 
-// "first Sunday of April", "Wednesday after the last Sunday of October",
-// "April 10".
+// "the first Sunday of April", "the Wednesday after the last Sunday of
+// October", "April 10".
 std::string window_day_words(std::int32_t month, std::int32_t week, std::int32_t day) {
     const std::string month_name = month_names[month - 1];
     if (week == 0) {
@@ -468,9 +468,9 @@ std::string window_day_words(std::int32_t month, std::int32_t week, std::int32_t
                                     : std::string(week_ordinals[-week - 1]) + " last";
     sunday += " Sunday of " + month_name;
     if (day == 0) {
-        return sunday;
+        return "the " + sunday;
     }
-    return std::string(weekday_names[day]) + " after the " + sunday;
+    return "the " + std::string(weekday_names[day]) + " after the " + sunday;
 }
 
 // "01:00", "01:00:30"; a second outside the day as its number.
@@ -650,7 +650,7 @@ std::string reading_text(const BrokenDownTime& local) {
 }
 
 const char* side_words(const BrokenDownTime& local) {
-    return is_daylight(local) ? "daylight time" : "standard time";
+    return is_daylight(local) ? "daylight" : "standard";
 }
 
 }  // namespace
@@ -796,19 +796,21 @@ void write_description_text(const RuleDescription& description, std::FILE* out) 
         }
         text += '\n';
     }
-    text += "  standard time   " + standard_time_line(description.zone) + "\n";
-    text += "  daylight time   " + daylight_time_line(rule) + "\n";
+    text += "  standard time  " + standard_time_line(description.zone) + "\n";
+    text += "  daylight time  " + daylight_time_line(rule) + "\n";
     if (rule.dst_name[0] != '\0') {
-        text += "  window          from the " +
+        text += description.reading.stop == ReadingStop::RuleStored
+                    ? "  window         from the value\n"
+                    : "  window         built in\n";
+        text += "    starts       " +
                 window_day_words(rule.start_month, rule.start_week, rule.start_day) + ", " +
-                second_of_day_words(rule.start_time) + " standard time,\n" +
-                "                  to the " +
+                second_of_day_words(rule.start_time) + " standard time\n";
+        text += "    ends         " +
                 window_day_words(rule.end_month, rule.end_week, rule.end_day) + ", " +
-                second_of_day_words(rule.end_time) + " daylight time" +
-                (description.reading.stop == ReadingStop::RuleStored ? "" : " (built in)") + "\n";
+                second_of_day_words(rule.end_time) + " daylight time\n";
     }
     for (const std::string& ignored : description.ignored) {
-        text += "  ignored         " + ignored + "\n";
+        text += "  ignored        " + ignored + "\n";
     }
     text += "\nChanges of the clock in " + decimal(description.year) + ":";
     if (description.changes.empty()) {

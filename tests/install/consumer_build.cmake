@@ -44,8 +44,8 @@ function(consumer_with_pkg_config source name package compiler)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(file bin/tickdate include/tickdate/timemodel.h include/tickdate/timemodel_c.h
-        share/man/man1/tickdate.1)
+foreach(file bin/tickdate bin/tickdate-rule include/tickdate/timemodel.h
+        include/tickdate/timemodel_c.h share/man/man1/tickdate.1 share/man/man1/tickdate-rule.1)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
