@@ -105,7 +105,8 @@ struct OffsetText {
     bool present = false;
     std::string_view parts[3];
     int count = 0;
-    std::int64_t seconds = 0;  // unsigned later parts take the hours' sign
+    std::int64_t seconds = 0;      // unsigned later parts take the hours' sign
+    std::int64_t own_seconds = 0;  // each part by its own sign, as this system reads it
 };
 
 bool has_sign(std::string_view part) { return part[0] == '+' || part[0] == '-'; }
@@ -143,6 +144,7 @@ void read_offset_text(std::string_view text, std::size_t& at, OffsetText& offset
     offset.present = true;
     offset.count = 1;
     offset.seconds = value * unit[0];
+    offset.own_seconds = offset.seconds;
     const bool hours_negative = offset.parts[0][0] == '-';
     while (offset.count < 3 && at < text.size() && text[at] == ':') {
         std::size_t next = at + 1;
@@ -151,6 +153,7 @@ void read_offset_text(std::string_view text, std::size_t& at, OffsetText& offset
             break;
         }
         at = next;
+        offset.own_seconds += value * unit[offset.count];
         if (hours_negative && !has_sign(part)) {
             value = -value;
         }
@@ -256,48 +259,62 @@ bool read_foreign_window_end(std::string_view text, std::size_t& at, ForeignWind
     return true;
 }
 
-// The value read in the other programs' syntax and spelt in this system's;
-// empty when it does not follow that syntax or has no equivalent here.
-std::string probable_spelling(std::string_view text) {
-    std::size_t at = 0;
-    const std::string_view std_name = read_letters(text, at);
+// The value as the other programs read it, as far as it follows their
+// syntax.
+struct ForeignReading {
+    std::string_view std_name;
     OffsetText std_offset;
-    read_offset_text(text, at, std_offset);
-    if (std_name.size() < name_length || !std_offset.present) {
-        return {};
-    }
-    std::string spelling(std_name.substr(0, name_length));
-    spelling += own_offset_spelling(std_offset);
-    if (at == text.size()) {
-        return spelling;
-    }
-    const std::string_view dst_name = read_letters(text, at);
-    if (dst_name.empty()) {
-        return {};
-    }
-    spelling += dst_name.substr(0, name_length);
+    std::string_view dst_name;
     OffsetText dst_offset;
-    read_offset_text(text, at, dst_offset);
-    const std::int64_t shift = dst_offset.present ? std_offset.seconds - dst_offset.seconds : 3600;
+    std::string_view dst_offset_text;
+    // The value in this system's spelling; empty when it does not follow
+    // that syntax to its end or has no equivalent here.
+    std::string spelling;
+};
+
+ForeignReading read_foreign(std::string_view text) {
+    ForeignReading foreign;
+    std::size_t at = 0;
+    foreign.std_name = read_letters(text, at);
+    read_offset_text(text, at, foreign.std_offset);
+    if (foreign.std_name.empty() || !foreign.std_offset.present) {
+        return foreign;
+    }
+    foreign.dst_name = read_letters(text, at);
+    const std::size_t dst_offset_at = at;
+    if (!foreign.dst_name.empty()) {
+        read_offset_text(text, at, foreign.dst_offset);
+        foreign.dst_offset_text = text.substr(dst_offset_at, at - dst_offset_at);
+    }
+    if (foreign.std_name.size() < name_length || (at < text.size() && foreign.dst_name.empty())) {
+        return foreign;
+    }
+
+    std::string spelling(foreign.std_name.substr(0, name_length));
+    spelling += own_offset_spelling(foreign.std_offset);
+    spelling += foreign.dst_name.substr(0, name_length);
+    const std::int64_t shift =
+        foreign.dst_offset.present ? foreign.std_offset.seconds - foreign.dst_offset.seconds : 3600;
     if (shift < -max_shift_magnitude || shift > max_shift_magnitude) {
-        return {};
+        return foreign;
     }
     if (at == text.size()) {
         if (shift != 3600) {
             spelling += ",4,1,0,3600,10,-1,0,7200," + decimal(shift);
         }
-        return spelling;
+        foreign.spelling = spelling;
+        return foreign;
     }
     if (text[at] != ',') {
-        return {};
+        return foreign;
     }
     if (at + 1 < text.size() && text[at + 1] != 'M' && text[at + 1] != 'J') {
-        // A window of nine numbers already.
-        if (dst_offset.present) {
-            return {};
+        // A window of nine numbers already, unless a daylight offset
+        // stands before it.
+        if (!foreign.dst_offset.present) {
+            foreign.spelling = spelling + std::string(text.substr(at));
         }
-        spelling += text.substr(at);
-        return spelling;
+        return foreign;
     }
     ++at;
     ForeignWindowEnd start;
@@ -306,14 +323,15 @@ std::string probable_spelling(std::string_view text) {
         !read_foreign_window_end(text, at, end) || at != text.size() || !start.expressible ||
         !end.expressible || start.time < INT32_MIN || start.time > INT32_MAX ||
         end.time < INT32_MIN || end.time > INT32_MAX) {
-        return {};
+        return foreign;
     }
     for (const std::int64_t number : {start.month, start.week, start.day, start.time, end.month,
                                       end.week, end.day, end.time, shift}) {
         spelling += ',';
         spelling += decimal(number);
     }
-    return spelling;
+    foreign.spelling = spelling;
+    return foreign;
 }
 
 // Zone names of other programs' zone databases that name UTC.
@@ -667,7 +685,7 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
         const std::string_view name = text[0] == ':' ? text.substr(1) : text;
         std::string spelling = spelling_of_zone_name(name);
         if (spelling.empty() && !is_zone_name(name)) {
-            spelling = probable_spelling(name);
+            spelling = read_foreign(name).spelling;
             spelling = spelling.empty() ? std::string(name) : spelling;
         }
         warnings.push_back({ForeignForm::AreaLocation,
@@ -678,7 +696,8 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                             spelling});
         return warnings;
     }
-    std::string spelling = probable_spelling(text);
+    const ForeignReading foreign = read_foreign(text);
+    std::string spelling = foreign.spelling;
     if (spelling.empty()) {
         spelling = spelling_of_zone_name(text);
     }
@@ -703,21 +722,19 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                               quoted(reading.rule.dst_name)));
     }
 
-    std::size_t at = 0;
-    const std::string_view std_letters = read_letters(text, at);
-    if (std_letters.size() > name_length) {
-        warn(ForeignForm::LongName,
-             "the name " + quoted(std_letters) + " has more than three letters: tickdate takes " +
-                 quoted(reading.rule.std_name) + " and reads the rest as the offset");
-    }
-    at = dst_at;
-    const std::string_view dst_letters =
-        reading.stop >= ReadingStop::DaylightName ? read_letters(text, at) : std::string_view{};
-    if (dst_letters.size() > name_length) {
-        warn(ForeignForm::LongName, "the daylight name " + quoted(dst_letters) +
+    if (foreign.std_name.size() > name_length) {
+        warn(ForeignForm::LongName, "the name " + quoted(foreign.std_name) +
                                         " has more than three letters: tickdate takes " +
-                                        quoted(reading.rule.dst_name) +
-                                        " and reads the rest as the window");
+                                        quoted(reading.rule.std_name) +
+                                        " and reads the rest as the offset");
+    }
+    if (foreign.dst_name.size() > name_length) {
+        warn(ForeignForm::LongName,
+             "the daylight name " + quoted(foreign.dst_name) +
+                 " has more than three letters: tickdate takes " +
+                 (reading.stop >= ReadingStop::DaylightName
+                      ? quoted(reading.rule.dst_name) + " and reads the rest as the window"
+                      : std::string("no daylight name")));
     }
 
     if (reading.stop >= ReadingStop::NameAndOffset && offset_beyond_day(reading.rule)) {
@@ -727,27 +744,24 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                  "west of UTC (18000 seconds) instead");
     }
 
-    if (reading.stop >= ReadingStop::NameAndOffset) {
-        std::size_t offset_end = name_length;
-        OffsetText offset;
-        read_offset_text(text, offset_end, offset);
-        if (has_mixed_signs(offset)) {
+    for (const OffsetText* offset : {&foreign.std_offset, &foreign.dst_offset}) {
+        if (has_mixed_signs(*offset)) {
+            std::string written(offset->parts[0]);
+            for (int i = 1; i < offset->count; ++i) {
+                written += ":" + std::string(offset->parts[i]);
+            }
             warn(ForeignForm::MixedSignOffset,
-                 "in the offset " + quoted(text.substr(name_length, offset_end - name_length)) +
+                 "in the offset " + quoted(written) +
                      " each part has its own sign, so the hours count east and the rest west: " +
-                     "it is " + offset_words(std::int64_t{reading.rule.minutes_west} * 60));
+                     "it is " + offset_words(offset->own_seconds));
         }
     }
 
-    if (reading.stop == ReadingStop::RuleRejected && reading.rejected_field == 1 &&
-        reading.failure == RuleFailure::MissingComma &&
-        (is_digit(text[reading.rejected_at]) || text[reading.rejected_at] == '+' ||
-         text[reading.rejected_at] == '-')) {
+    if (foreign.dst_offset.present) {
         warn(ForeignForm::DaylightOffset,
-             quoted(up_to_comma(text, reading.rejected_at)) +
-                 " after the daylight name looks like an offset of daylight time, another "
-                 "program's syntax: here daylight time is the window's shift ahead of standard "
-                 "time");
+             quoted(foreign.dst_offset_text) +
+                 " after the daylight name is an offset of daylight time, another program's "
+                 "syntax: here daylight time is the window's shift ahead of standard time");
     }
 
     for (std::size_t comma = text.find(','); comma != std::string_view::npos;
