@@ -155,4 +155,37 @@ TEST(Zone, DerivesTheFlagAndTheOffsetFromTheRule) {
     }
 }
 
+// A hand-built rule whose window breaks its ranges would index past the
+// month tables or carry the clock by more than a day: it gets the built-in
+// window, and keeps its names and offset.
+TEST(Zone, RuleOutsideItsRangesGetsTheBuiltInWindow) {
+    ZoneRule southern = tickdate::zone_rule_from_tz(testing_zone::southern);
+    const auto broken = [&southern](auto change) {
+        ZoneRule rule = southern;
+        change(rule);
+        return rule;
+    };
+    for (const ZoneRule& rule : {broken([](ZoneRule& r) { r.start_month = 0; }),
+                                 broken([](ZoneRule& r) { r.end_month = 13; }),
+                                 broken([](ZoneRule& r) { r.start_week = 5; }),
+                                 broken([](ZoneRule& r) { r.end_week = -5; }),
+                                 broken([](ZoneRule& r) { r.start_day = 7; }),
+                                 broken([](ZoneRule& r) { r.end_week = 0, r.end_day = 0; }),
+                                 broken([](ZoneRule& r) { r.shift = 86400; }),
+                                 broken([](ZoneRule& r) { r.shift = INT32_MIN; })}) {
+        const tickdate::Zone zone = tickdate::make_zone(rule);
+        ZoneRule expected = tickdate::builtin_zone_rule;
+        expected.minutes_west = southern.minutes_west;
+        std::memcpy(expected.std_name, southern.std_name, sizeof expected.std_name);
+        std::memcpy(expected.dst_name, southern.dst_name, sizeof expected.dst_name);
+        EXPECT_TRUE(same_rule(zone.rule(), expected));
+        tickdate::BrokenDownTime local;
+        EXPECT_TRUE(tickdate::local_time_of(zone, 1000000000, local));
+    }
+    // Within the ranges the rule is kept as it is, times included.
+    southern.start_time = INT32_MIN;
+    southern.end_time = INT32_MAX;
+    EXPECT_TRUE(same_rule(tickdate::make_zone(southern).rule(), southern));
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ TEST(ZoneThreads, EightRulesAtOnceMatchOneThread) {
     std::vector<std::vector<Trip>> found(rule_count);
     std::latch start(static_cast<std::ptrdiff_t>(rule_count));
     std::vector<std::thread> threads;
+    threads.reserve(rule_count);
     for (std::size_t r = 0; r < rule_count; ++r) {
         threads.emplace_back([&, r] {
             start.arrive_and_wait();
@@ -56,6 +57,7 @@ TEST(ZoneThreads, OneSharedZoneOnEightThreads) {
     const std::vector<Trip> expected = explicit_sample::trips(zone, sample_size);
     std::vector<std::vector<Trip>> found(8);
     std::vector<std::thread> threads;
+    threads.reserve(found.size());
     for (std::vector<Trip>& result : found) {
         threads.emplace_back(
             [&zone, &result] { result = explicit_sample::trips(zone, sample_size); });

@@ -84,11 +84,11 @@ bool standard_moment(TimeValue value, std::int32_t offset, LocalMoment& moment) 
     return true;
 }
 
-// Classifies a moment of standard time under the rule and moves it by the
-// shift where the mode shows daylight time; returns the class.
-DstClass apply_daylight_saving(const Zone& zone, BreakDownMode mode, LocalMoment& moment) {
+// Classifies a moment of standard time, in `year`, under the rule and moves
+// it by the shift where the mode shows daylight time; returns the class.
+DstClass apply_daylight_saving(const Zone& zone, BreakDownMode mode, const YearOfDay& year,
+                               LocalMoment& moment) {
     const ZoneRule& rule = zone.rule();
-    const YearOfDay year = year_of_day(moment.day_number);
     const DstWindow window =
         dst_window(rule, year.leap, weekday_after(weekday_of_day_zero, year.day_number_of_jan1));
     const DstClass found = classify_dst(rule, window, year.yday, moment.second_of_day,
@@ -111,12 +111,12 @@ DstClass apply_daylight_saving(const Zone& zone, BreakDownMode mode, LocalMoment
     return found;
 }
 
-void store_fields(const LocalMoment& moment, std::int32_t isdst, BrokenDownTime& record) {
-    const YearOfDay year = year_of_day(moment.day_number);
+void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t isdst,
+                  BrokenDownTime& record) {
     const MonthDay& month_day = month_day_table.entries[year.leap][year.yday];
     const std::int32_t second = moment.second_of_day;
     record.tm_sec = second % seconds_per_minute;
-    record.tm_min = second / seconds_per_minute % 60;
+    record.tm_min = second / seconds_per_minute % minutes_per_hour;
     record.tm_hour = second / seconds_per_hour;
     record.tm_mday = month_day.mday;
     record.tm_mon = month_day.month - 1;
@@ -134,11 +134,16 @@ BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, Broken
     if (value == nullptr || !standard_moment(*value, offset, moment)) {
         return nullptr;
     }
+    YearOfDay year = year_of_day(moment.day_number);
     std::int32_t isdst = -1;
     if (zone.daylight_flag() != 0) {
-        isdst = static_cast<std::int32_t>(apply_daylight_saving(zone, mode, moment));
+        const std::int32_t standard_day = moment.day_number;
+        isdst = static_cast<std::int32_t>(apply_daylight_saving(zone, mode, year, moment));
+        if (moment.day_number != standard_day) {
+            year = year_of_day(moment.day_number);
+        }
     }
-    store_fields(moment, isdst, record);
+    store_fields(moment, year, isdst, record);
     return &record;
 }
 

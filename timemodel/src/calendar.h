@@ -9,6 +9,7 @@
 
 namespace tickdate {
 
+inline constexpr std::int32_t minutes_per_hour = 60;
 inline constexpr std::int32_t seconds_per_minute = 60;
 inline constexpr std::int32_t seconds_per_hour = 3600;
 inline constexpr std::int32_t seconds_per_day = 86400;

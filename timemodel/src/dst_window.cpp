@@ -33,38 +33,38 @@ DstWindow dst_window(const ZoneRule& rule, std::int32_t leap, std::int32_t jan1_
     };
 }
 
-// Six tests decide, the first that holds winning; on a day that is both the
-// start and the end day their order settles the overlapping hours:
-//   1. strictly inside the window: Daylight;
-//   2. the start day, from the end of the skipped hour on: Daylight;
-//   3. the end day, before the repeated hour: Daylight;
-//   4. the start day, in the skipped hour: StartHour;
-//   5. the end day, in the repeated hour: EndHour when asked for;
-//   6. otherwise: Standard.
-// They are evaluated without branches: the day and second of a converted
-// value are as good as random.
+// The tests in their order: on a day that is both the start and the end day,
+// the order settles the overlapping hours.
 DstClass classify_dst(const ZoneRule& rule, DstWindow window, std::int32_t yday,
                       std::int32_t second_of_day, bool report_end_hour) noexcept {
-    const bool after_start = yday > window.start_yday;
-    const bool before_end = yday < window.end_yday;
-    const bool start_day = yday == window.start_yday;
-    const bool end_day = yday == window.end_yday;
     const std::int32_t start_hour_end = wrapping_add(rule.start_time, rule.shift);
     const std::int32_t end_hour_start = wrapping_sub(rule.end_time, rule.shift);
-
-    // Test 1, then 2 to 5 in order.
-    const bool inside_window =
-        window.start_yday <= window.end_yday ? after_start & before_end : after_start | before_end;
-    const bool start_day_daylight = start_day & (second_of_day >= start_hour_end);
-    const bool end_day_daylight = end_day & (second_of_day < end_hour_start);
-    const bool in_skipped_hour =
-        start_day & (second_of_day >= rule.start_time) & (second_of_day < start_hour_end);
-    const bool in_repeated_hour = report_end_hour & end_day & (second_of_day >= end_hour_start) &
-                                  (second_of_day < rule.end_time);
-    const DstClass transition = in_skipped_hour    ? DstClass::StartHour
-                                : in_repeated_hour ? DstClass::EndHour
-                                                   : DstClass::Standard;
-    return inside_window | start_day_daylight | end_day_daylight ? DstClass::Daylight : transition;
+    const bool start_day = yday == window.start_yday;
+    const bool end_day = yday == window.end_yday;
+    // 1. Strictly inside the window.
+    if (window.start_yday <= window.end_yday ? yday > window.start_yday && yday < window.end_yday
+                                             : yday > window.start_yday || yday < window.end_yday) {
+        return DstClass::Daylight;
+    }
+    // 2. The start day, from the end of the skipped hour on.
+    if (start_day && second_of_day >= start_hour_end) {
+        return DstClass::Daylight;
+    }
+    // 3. The end day, before the repeated hour.
+    if (end_day && second_of_day < end_hour_start) {
+        return DstClass::Daylight;
+    }
+    // 4. The start day, in the skipped hour.
+    if (start_day && second_of_day >= rule.start_time && second_of_day < start_hour_end) {
+        return DstClass::StartHour;
+    }
+    // 5. The end day, in the repeated hour.
+    if (report_end_hour && end_day && second_of_day >= end_hour_start &&
+        second_of_day < rule.end_time) {
+        return DstClass::EndHour;
+    }
+    // 6. Otherwise.
+    return DstClass::Standard;
 }
 
 }  // namespace tickdate

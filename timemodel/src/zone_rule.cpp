@@ -1,5 +1,6 @@
 #include <cstddef>
 
+#include "calendar.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
@@ -64,8 +65,8 @@ std::int32_t read_offset(const char*& text) {
             seconds = read_plain_number(text);
         }
     }
-    return wrapping_add(wrapping_add(wrapping_mul(hours, 60), minutes),
-                        wrapping_add(seconds, 30) / 60);
+    return wrapping_add(wrapping_add(wrapping_mul(hours, minutes_per_hour), minutes),
+                        wrapping_add(seconds, seconds_per_minute / 2) / seconds_per_minute);
 }
 
 bool valid_month(std::int32_t month) { return month >= 1 && month <= 12; }
@@ -166,6 +167,13 @@ void read_window(const char* start, const char* text, ZoneReading& reading) {
 
 }  // namespace
 
+bool window_in_range(const ZoneRule& rule) noexcept {
+    return valid_month(rule.start_month) && valid_week(rule.start_week) &&
+           valid_day(rule.start_week, rule.start_day) && valid_month(rule.end_month) &&
+           valid_week(rule.end_week) && valid_day(rule.end_week, rule.end_day) &&
+           valid_shift(rule.shift);
+}
+
 const char* find_tz_value(const char* const* environment) noexcept {
     if (environment == nullptr) {
         return nullptr;
@@ -227,7 +235,7 @@ void read_zone_rule(const char* tz_value, ZoneRule& rule, std::int32_t& flag) no
     const ZoneReading reading = read_tz_value_over(tz_value, rule);
     rule = reading.rule;
     if (reading.stop != ReadingStop::TooShort) {
-        flag = rule.dst_name[0] != '\0' ? 1 : 0;
+        flag = daylight_flag_of(rule);
     }
 }
 

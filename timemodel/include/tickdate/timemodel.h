@@ -84,8 +84,9 @@ inline constexpr int zone_name_size = 4;
 //   week 1 to 4:   `day` (0-6) days after the week-th Sunday of the month;
 //   week -1 to -4: `day` (0-6) days after the week-th last Sunday.
 // The conversions rely on the months, weeks, days and shift lying in the
-// ranges given here; read_tz_value() only ever gives such rules, and a rule
-// built by hand must keep them. The times take any value.
+// ranges given here: read_tz_value() only ever gives such rules, and
+// make_zone() gives a rule built by hand that breaks them the built-in
+// window. The times take any value.
 struct ZoneRule {
     std::int32_t minutes_west = 300;  // local standard time = UTC - minutes_west minutes
     char std_name[zone_name_size] = {'E', 'S', 'T'};  // stored only, never read back
@@ -207,7 +208,9 @@ private:
     std::int32_t offset_seconds_;
 };
 
-// The zone of `rule`, which must keep the ranges that ZoneRule states.
+// The zone of `rule`. When a month, week, day or the shift lies outside the
+// range that ZoneRule states, the nine window fields are the built-in
+// rule's instead, as when read_tz_value() rejects a window.
 [[nodiscard]] Zone make_zone(const ZoneRule& rule) noexcept;
 
 // make_zone(zone_rule_from_tz(tz_value)).

@@ -18,6 +18,9 @@
 #ifndef TICKDATE_TIMEMODEL_C_H
 #define TICKDATE_TIMEMODEL_C_H
 
+/* This is C: C++'s own headers and aliases are not to be had here.
+ * NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using) */
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -46,7 +49,8 @@ enum {
     TICKDATE_DST_END_HOUR = 3
 };
 
-/* A zone rule; see ZoneRule, whose ranges a rule built by hand must keep. */
+/* A zone rule; see ZoneRule. tickdate_make_zone() gives a rule whose window
+ * breaks ZoneRule's ranges the built-in window. */
 typedef struct tickdate_zone_rule {
     int32_t minutes_west;
     char std_name[4];
@@ -149,5 +153,7 @@ tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
 #ifdef __cplusplus
 }
 #endif
+
+/* NOLINTEND(modernize-deprecated-headers,modernize-use-using) */
 
 #endif /* TICKDATE_TIMEMODEL_C_H */

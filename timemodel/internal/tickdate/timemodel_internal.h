@@ -23,6 +23,14 @@ inline std::int32_t daylight_flag() noexcept { return active_zone().daylight_fla
 
 // --- Zone rule -------------------------------------------------------------
 
+// 1 exactly when `rule` has daylight saving: a non-empty daylight name.
+constexpr std::int32_t daylight_flag_of(const ZoneRule& rule) noexcept {
+    return rule.dst_name[0] != '\0' ? 1 : 0;
+}
+
+// Whether the nine window fields keep the ranges that ZoneRule states.
+[[nodiscard]] bool window_in_range(const ZoneRule& rule) noexcept;
+
 // The value of the first `TZ` entry of `environment` (a null-terminated list
 // of "NAME=value" strings, in order), its name matched in any letter case;
 // null when there is none.
