@@ -373,9 +373,10 @@ bool is_zone_name(std::string_view text) {
     });
 }
 
-// Quoted for a message or a line of text: printable ASCII as it is, except
-// that " and \ take a backslash; any other byte as \xHH.
-std::string quoted(std::string_view bytes) {
+// `bytes` between quotation marks: printable ASCII as it is, except that "
+// and \ take a backslash, and any other byte as `prefix` and two hexadecimal
+// digits.
+std::string escaped(std::string_view bytes, const char* prefix) {
     static constexpr char hex[] = "0123456789abcdef";
     std::string text = "\"";
     for (const char c : bytes) {
@@ -386,7 +387,7 @@ std::string quoted(std::string_view bytes) {
         } else if (byte >= 0x20 && byte < 0x7f) {
             text += c;
         } else {
-            text += "\\x";
+            text += prefix;
             text += hex[byte >> 4];
             text += hex[byte & 0xf];
         }
@@ -394,6 +395,9 @@ std::string quoted(std::string_view bytes) {
     text += '"';
     return text;
 }
+
+// For a message or a line of text: other bytes as \xHH.
+std::string quoted(std::string_view bytes) { return escaped(bytes, "\\x"); }
 
 std::string plural(std::int64_t count, const char* unit) {
     return decimal(count) + " " + unit + (count == 1 ? "" : "s");
@@ -626,27 +630,9 @@ std::vector<std::string> ignored_parts(const char* tz_value, const ZoneReading& 
 
 void put(std::FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
 
-// A JSON string of raw bytes: printable ASCII as it is (" and \ escaped),
-// any other byte as \u00HH, the code point with the byte's value.
-std::string json_string(std::string_view bytes) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text = "\"";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (byte >= 0x20 && byte < 0x7f) {
-            text += c;
-        } else {
-            text += "\\u00";
-            text += hex[byte >> 4];
-            text += hex[byte & 0xf];
-        }
-    }
-    text += '"';
-    return text;
-}
+// A JSON string of raw bytes: any byte outside printable ASCII as \u00HH,
+// the code point with the byte's value.
+std::string json_string(std::string_view bytes) { return escaped(bytes, "\\u00"); }
 
 // "\"Ame\" at UTC with daylight time \"ric\" in the built-in window".
 std::string reading_summary(const ZoneReading& reading) {
