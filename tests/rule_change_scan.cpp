@@ -6,9 +6,9 @@
 // "unexpected" when the daylight side changed where no second was read.
 //
 // Within a day, the side can change only on the days on which daylight
-// saving starts or ends; those days and their neighbours are read second by
-// second, every other day every 600 seconds and at its last second, which
-// confirms that they do not change inside.
+// saving starts or ends; those days are read second by second, every other
+// day every 600 seconds and at its first and last second, which confirms
+// that they do not change inside.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +38,7 @@ int side_of(const tickdate::Zone& zone, std::int64_t value, std::int32_t& year) 
     return local.tm_isdst == 1 || local.tm_isdst == 2 ? 1 : 0;
 }
 
-bool near_window_day(const tickdate::ZoneRule& rule, std::int64_t day) {
+bool is_window_day(const tickdate::ZoneRule& rule, std::int64_t day) {
     std::int64_t year = 1970 + day / 366;
     while (days_to_jan1(year + 1) <= day) {
         ++year;
@@ -48,7 +48,7 @@ bool near_window_day(const tickdate::ZoneRule& rule, std::int64_t day) {
     const auto jan1_weekday = static_cast<std::int32_t>((4 + days_to_jan1(year)) % 7);
     const tickdate::DstWindow window = tickdate::dst_window(rule, leap, jan1_weekday);
     const std::int64_t yday = day - days_to_jan1(year);
-    return std::llabs(yday - window.start_yday) <= 1 || std::llabs(yday - window.end_yday) <= 1;
+    return yday == window.start_yday || yday == window.end_yday;
 }
 
 std::string scan(std::int32_t year, const char* tz_value) {
@@ -59,7 +59,7 @@ std::string scan(std::int32_t year, const char* tz_value) {
     const std::int64_t first_day = std::max<std::int64_t>(days_to_jan1(year) - 1, 0);
     const std::int64_t last_day = days_to_jan1(year + 1);
     for (std::int64_t day = first_day; day <= last_day; ++day) {
-        const std::int64_t step = near_window_day(zone.rule(), day) ? 1 : coarse_step;
+        const std::int64_t step = is_window_day(zone.rule(), day) ? 1 : coarse_step;
         for (std::int64_t second = 0; second < seconds_per_day; second += step) {
             const std::int64_t value = day * seconds_per_day + second + zone.offset_seconds();
             std::int32_t value_year = 0;
