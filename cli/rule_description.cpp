@@ -825,60 +825,110 @@ void write_description_text(const RuleDescription& description, std::FILE* out) 
     put(out, text);
 }
 
+namespace {
+
+// JSON members appended to an object or array that `text` has opened: the
+// comma before every member but the first, then the name.
+void json_name(std::string& text, const char* name) {
+    if (text.back() != '{' && text.back() != '[') {
+        text += ',';
+    }
+    if (name != nullptr) {
+        text += '"';
+        text += name;
+        text += "\":";
+    }
+}
+
+void json_number(std::string& text, const char* name, std::int64_t value) {
+    json_name(text, name);
+    text += decimal(value);
+}
+
+void json_bytes(std::string& text, const char* name, std::string_view bytes) {
+    json_name(text, name);
+    text += json_string(bytes);
+}
+
+// null, true, false, or the opening of an object or array.
+void json_literal(std::string& text, const char* name, const char* literal) {
+    json_name(text, name);
+    text += literal;
+}
+
+void json_rule(std::string& text, const ZoneRule& rule) {
+    json_literal(text, "rule", "{");
+    json_number(text, "minutes_west", rule.minutes_west);
+    json_bytes(text, "std_name", rule.std_name);
+    json_bytes(text, "dst_name", rule.dst_name);
+    json_number(text, "start_month", rule.start_month);
+    json_number(text, "end_month", rule.end_month);
+    json_number(text, "start_week", rule.start_week);
+    json_number(text, "end_week", rule.end_week);
+    json_number(text, "start_day", rule.start_day);
+    json_number(text, "end_day", rule.end_day);
+    json_number(text, "start_time", rule.start_time);
+    json_number(text, "end_time", rule.end_time);
+    json_number(text, "shift", rule.shift);
+    text += '}';
+}
+
+}  // namespace
+
 void write_description_json(const RuleDescription& description, std::FILE* out) {
-    const ZoneReading& reading = description.reading;
-    const ZoneRule& rule = description.zone.rule();
     static constexpr const char* source_names[] = {"unset", "environment", "argument"};
-    std::string text = "{\"tz\":";
-    text += description.tz_value == nullptr ? "null" : json_string(description.tz_value);
-    text += ",\"source\":\"";
-    text += source_names[static_cast<int>(description.source)];
-    text += "\",\"reading\":\"";
-    text += reading_name(reading.stop);
-    text += "\",\"rule\":{\"minutes_west\":" + decimal(rule.minutes_west) +
-            ",\"std_name\":" + json_string(rule.std_name) +
-            ",\"dst_name\":" + json_string(rule.dst_name) +
-            ",\"start_month\":" + decimal(rule.start_month) +
-            ",\"end_month\":" + decimal(rule.end_month) +
-            ",\"start_week\":" + decimal(rule.start_week) +
-            ",\"end_week\":" + decimal(rule.end_week) +
-            ",\"start_day\":" + decimal(rule.start_day) + ",\"end_day\":" + decimal(rule.end_day) +
-            ",\"start_time\":" + decimal(rule.start_time) +
-            ",\"end_time\":" + decimal(rule.end_time) + ",\"shift\":" + decimal(rule.shift) + "}";
-    text += ",\"daylight_flag\":" + decimal(description.zone.daylight_flag());
-    text += ",\"offset_seconds\":" + decimal(description.zone.offset_seconds());
-    text += ",\"window_from_text\":";
-    text += reading.stop == ReadingStop::RuleStored ? "true" : "false";
-    text += ",\"rejected\":";
-    if (reading.stop == ReadingStop::RuleRejected) {
-        text += "{\"field\":" + decimal(reading.rejected_field) + ",\"name\":\"" +
-                field_names[reading.rejected_field - 1] + "\",\"failure\":\"" +
-                failure_name(reading.failure) +
-                "\",\"at\":" + decimal(static_cast<std::int64_t>(reading.rejected_at)) + "}";
+    const ZoneReading& reading = description.reading;
+    std::string text = "{";
+    if (description.tz_value == nullptr) {
+        json_literal(text, "tz", "null");
     } else {
-        text += "null";
+        json_bytes(text, "tz", description.tz_value);
     }
-    text += ",\"ignored\":[";
-    for (std::size_t i = 0; i < description.ignored.size(); ++i) {
-        text += (i == 0 ? "" : ",") + json_string(description.ignored[i]);
+    json_bytes(text, "source", source_names[static_cast<int>(description.source)]);
+    json_bytes(text, "reading", reading_name(reading.stop));
+    json_rule(text, description.zone.rule());
+    json_number(text, "daylight_flag", description.zone.daylight_flag());
+    json_number(text, "offset_seconds", description.zone.offset_seconds());
+    json_literal(text, "window_from_text",
+                 reading.stop == ReadingStop::RuleStored ? "true" : "false");
+    if (reading.stop == ReadingStop::RuleRejected) {
+        json_literal(text, "rejected", "{");
+        json_number(text, "field", reading.rejected_field);
+        json_bytes(text, "name", field_names[reading.rejected_field - 1]);
+        json_bytes(text, "failure", failure_name(reading.failure));
+        json_number(text, "at", static_cast<std::int64_t>(reading.rejected_at));
+        text += '}';
+    } else {
+        json_literal(text, "rejected", "null");
     }
-    text += "],\"warnings\":[";
-    for (std::size_t i = 0; i < description.warnings.size(); ++i) {
-        const ForeignWarning& warning = description.warnings[i];
-        text += i == 0 ? "{" : ",{";
-        text += "\"form\":\"" + std::string(form_name(warning.form)) +
-                "\",\"message\":" + json_string(warning.message) + ",\"suggestion\":" +
-                (warning.suggestion.empty() ? "null" : json_string(warning.suggestion)) + "}";
+    json_literal(text, "ignored", "[");
+    for (const std::string& ignored : description.ignored) {
+        json_bytes(text, nullptr, ignored);
     }
-    text += "],\"year\":" + decimal(description.year) + ",\"changes\":[";
-    for (std::size_t i = 0; i < description.changes.size(); ++i) {
-        const ClockChange& change = description.changes[i];
-        text += i == 0 ? "{" : ",{";
-        text += "\"value\":" + decimal(change.value) + ",\"before\":\"" +
-                reading_text(change.before) +
-                "\",\"before_isdst\":" + decimal(change.before.tm_isdst) + ",\"after\":\"" +
-                reading_text(change.after) +
-                "\",\"after_isdst\":" + decimal(change.after.tm_isdst) + "}";
+    text += ']';
+    json_literal(text, "warnings", "[");
+    for (const ForeignWarning& warning : description.warnings) {
+        json_literal(text, nullptr, "{");
+        json_bytes(text, "form", form_name(warning.form));
+        json_bytes(text, "message", warning.message);
+        if (warning.suggestion.empty()) {
+            json_literal(text, "suggestion", "null");
+        } else {
+            json_bytes(text, "suggestion", warning.suggestion);
+        }
+        text += '}';
+    }
+    text += ']';
+    json_number(text, "year", description.year);
+    json_literal(text, "changes", "[");
+    for (const ClockChange& change : description.changes) {
+        json_literal(text, nullptr, "{");
+        json_number(text, "value", change.value);
+        json_bytes(text, "before", reading_text(change.before));
+        json_number(text, "before_isdst", change.before.tm_isdst);
+        json_bytes(text, "after", reading_text(change.after));
+        json_number(text, "after_isdst", change.after.tm_isdst);
+        text += '}';
     }
     text += "]}\n";
     put(out, text);
