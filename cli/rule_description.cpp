@@ -659,6 +659,18 @@ const char* side_words(const BrokenDownTime& local) {
 
 }  // namespace
 
+namespace {
+
+// A spelling to copy from a terminal holds printable ASCII only; other bytes
+// of the value can travel into it unread, and then there is none to offer.
+std::string printable_only(std::string spelling) {
+    const bool printable =
+        std::all_of(spelling.begin(), spelling.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+    return printable ? spelling : std::string();
+}
+
+}  // namespace
+
 std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneReading& reading) {
     std::vector<ForeignWarning> warnings;
     if (tz_value == nullptr || reading.stop == ReadingStop::Absent) {
@@ -679,7 +691,7 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                                 " looks like a zone name of another program's zone database, "
                                 "which tickdate never reads: it reads " +
                                 reading_summary(reading),
-                            spelling});
+                            printable_only(std::move(spelling))});
         return warnings;
     }
     const ForeignReading foreign = read_foreign(text);
@@ -690,6 +702,7 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
     if (spelling == text) {
         spelling.clear();
     }
+    spelling = printable_only(std::move(spelling));
     const auto warn = [&](ForeignForm form, std::string message) {
         warnings.push_back({form, std::move(message), spelling});
     };
