@@ -113,16 +113,12 @@ int main(int argc, char** argv) {
             operand = argument;
         } else if (std::strcmp(argument, "--") == 0) {
             options_end = true;
-        } else if (std::strcmp(argument, "-h") == 0 ||
-                   (argument[1] == '-' && is_long_option(argument, "help"))) {
+        } else if (std::strcmp(argument, "-h") == 0) {
             std::fputs(help_text, stdout);
             return finish_output() ? 0 : status_usage;
-        } else if (argument[1] == '-' && is_long_option(argument, "version")) {
-            std::fputs(version_text, stdout);
-            return finish_output() ? 0 : status_usage;
-        } else if (argument[1] == '-' && is_long_option(argument, "json")) {
-            json = true;
-        } else if (argument[1] == '-' && is_long_option(argument, "year")) {
+        } else if (argument[1] != '-') {
+            return usage_error("invalid option -- '%c'", argument[1]);
+        } else if (is_long_option(argument, "year")) {
             const char* equals = std::strchr(argument, '=');
             if (equals != nullptr) {
                 year_text = equals + 1;
@@ -134,10 +130,20 @@ int main(int argc, char** argv) {
             if (parse_year(year_text) == 0) {
                 return usage_error("invalid year '%s': give one from 1970 to 2037", year_text);
             }
-        } else if (argument[1] == '-') {
+        } else if (!is_long_option(argument, "help") && !is_long_option(argument, "version") &&
+                   !is_long_option(argument, "json")) {
             return usage_error("unrecognized option '%s'", argument);
+        } else if (std::strchr(argument, '=') != nullptr) {
+            return usage_error("option '%.*s' doesn't allow an argument",
+                               static_cast<int>(std::strcspn(argument, "=")), argument);
+        } else if (is_long_option(argument, "help")) {
+            std::fputs(help_text, stdout);
+            return finish_output() ? 0 : status_usage;
+        } else if (is_long_option(argument, "version")) {
+            std::fputs(version_text, stdout);
+            return finish_output() ? 0 : status_usage;
         } else {
-            return usage_error("invalid option -- '%c'", argument[1]);
+            json = true;
         }
     }
 

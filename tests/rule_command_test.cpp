@@ -525,6 +525,11 @@ TEST(RuleCommand, Usage) {
         {{"--year"}, {}, "", "tickdate-rule: option '--year' requires an argument\n" + try_help, 2},
         {{"EST", "EDT"}, {}, "", "tickdate-rule: extra operand 'EDT'\n" + try_help, 2},
         {{"--bogus"}, {}, "", "tickdate-rule: unrecognized option '--bogus'\n" + try_help, 2},
+        {{"--json=yes"},
+         {},
+         "",
+         "tickdate-rule: option '--json' doesn't allow an argument\n" + try_help,
+         2},
         {{"-x", "--help"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
     });
 }
