@@ -496,15 +496,15 @@ std::string window_day_words(std::int32_t month, std::int32_t week, std::int32_t
 }
 
 // "01:00", "01:00:30"; a second outside the day as its number.
-std::string second_of_day_words(std::int32_t second) {
+std::string second_of_day_words(std::int64_t second) {
     if (second < 0 || second >= seconds_per_day) {
         return "second " + decimal(second) +
                (second < 0 ? " (before the day starts)" : " (after the day ends)");
     }
     char text[16];
-    const int hours = second / 3600;
-    const int minutes = second / 60 % 60;
-    const int seconds = second % 60;
+    const auto hours = static_cast<int>(second / 3600);
+    const auto minutes = static_cast<int>(second / 60 % 60);
+    const auto seconds = static_cast<int>(second % 60);
     if (seconds == 0) {
         std::snprintf(text, sizeof text, "%02d:%02d", hours, minutes);
     } else {
@@ -815,9 +815,14 @@ void write_description_text(const RuleDescription& description, std::FILE* out) 
         text += description.reading.stop == ReadingStop::RuleStored
                     ? "  window         from the value\n"
                     : "  window         built in\n";
+        // Daylight time behind standard time starts when its clock reaches
+        // start_time, the shift earlier in standard time.
         text += "    starts       " +
                 window_day_words(rule.start_month, rule.start_week, rule.start_day) + ", " +
-                second_of_day_words(rule.start_time) + " standard time\n";
+                (rule.shift < 0 ? second_of_day_words(std::int64_t{rule.start_time} + rule.shift) +
+                                      " standard time (start_time " + decimal(rule.start_time) +
+                                      " plus the shift)\n"
+                                : second_of_day_words(rule.start_time) + " standard time\n");
         text += "    ends         " +
                 window_day_words(rule.end_month, rule.end_week, rule.end_day) + ", " +
                 second_of_day_words(rule.end_time) + " daylight time\n";
