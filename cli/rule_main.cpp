@@ -64,6 +64,9 @@ bool finish_output() {
 // A long option given as "--name" or an unambiguous beginning of it; the
 // long options begin with different letters, so one letter will do.
 bool is_long_option(const char* argument, const char* name) {
+    if (argument[0] != '-' || argument[1] != '-') {
+        return false;
+    }
     const std::size_t length = std::strcspn(argument + 2, "=");
     return length > 0 && std::strncmp(argument + 2, name, length) == 0;
 }
@@ -113,11 +116,6 @@ int main(int argc, char** argv) {
             operand = argument;
         } else if (std::strcmp(argument, "--") == 0) {
             options_end = true;
-        } else if (std::strcmp(argument, "-h") == 0) {
-            std::fputs(help_text, stdout);
-            return finish_output() ? 0 : status_usage;
-        } else if (argument[1] != '-') {
-            return usage_error("invalid option -- '%c'", argument[1]);
         } else if (is_long_option(argument, "year")) {
             const char* equals = std::strchr(argument, '=');
             if (equals != nullptr) {
@@ -130,20 +128,22 @@ int main(int argc, char** argv) {
             if (parse_year(year_text) == 0) {
                 return usage_error("invalid year '%s': give one from 1970 to 2037", year_text);
             }
-        } else if (!is_long_option(argument, "help") && !is_long_option(argument, "version") &&
-                   !is_long_option(argument, "json")) {
+        } else if (std::strcmp(argument, "-h") == 0 || is_long_option(argument, "help") ||
+                   is_long_option(argument, "version") || is_long_option(argument, "json")) {
+            if (std::strchr(argument, '=') != nullptr) {
+                return usage_error("option '%.*s' doesn't allow an argument",
+                                   static_cast<int>(std::strcspn(argument, "=")), argument);
+            }
+            if (is_long_option(argument, "json")) {
+                json = true;
+                continue;
+            }
+            std::fputs(is_long_option(argument, "version") ? version_text : help_text, stdout);
+            return finish_output() ? 0 : status_usage;
+        } else if (argument[1] == '-') {
             return usage_error("unrecognized option '%s'", argument);
-        } else if (std::strchr(argument, '=') != nullptr) {
-            return usage_error("option '%.*s' doesn't allow an argument",
-                               static_cast<int>(std::strcspn(argument, "=")), argument);
-        } else if (is_long_option(argument, "help")) {
-            std::fputs(help_text, stdout);
-            return finish_output() ? 0 : status_usage;
-        } else if (is_long_option(argument, "version")) {
-            std::fputs(version_text, stdout);
-            return finish_output() ? 0 : status_usage;
         } else {
-            json = true;
+            return usage_error("invalid option -- '%c'", argument[1]);
         }
     }
 
