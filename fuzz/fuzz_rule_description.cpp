@@ -1,0 +1,81 @@
+// tickdate-rule's description of any TZ value in any listed year: its text,
+// JSON and warnings are printable ASCII lines whatever bytes the value
+// holds, and its changes of the clock lie in the year, in order, each on the
+// other side of daylight saving from the value before it.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_input.h"
+#include "rule_description.h"
+#include "tickdate/timemodel.h"
+
+namespace {
+
+// What `write` puts on a stream, as a string.
+template <typename Write>
+std::string written(Write write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    fuzz::require(stream != nullptr, "a memory stream");
+    write(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+void require_printable_lines(const std::string& text, const char* property) {
+    fuzz::require(text.empty() || text.back() == '\n', property);
+    for (const char c : text) {
+        fuzz::require(c == '\n' || (c >= 0x20 && c < 0x7f), property);
+    }
+}
+
+bool is_daylight(std::int32_t tm_isdst) { return tm_isdst == 1 || tm_isdst == 2; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::int32_t year =
+        tickdate::first_listed_year +
+        data[0] % (tickdate::last_listed_year - tickdate::first_listed_year + 1);
+    const auto tz_value = fuzz::exact_string(data + 1, size - 1);
+    const tickdate::RuleDescription description =
+        tickdate::describe_rule(tickdate::TzSource::Argument, tz_value.get(), year);
+
+    const std::string json =
+        written([&](std::FILE* out) { tickdate::write_description_json(description, out); });
+    require_printable_lines(json, "JSON of printable ASCII");
+    fuzz::require(json.find('\n') == json.size() - 1, "JSON on one line");
+    require_printable_lines(
+        written([&](std::FILE* out) { tickdate::write_description_text(description, out); }),
+        "text of printable ASCII");
+    const std::string warnings =
+        written([&](std::FILE* err) { tickdate::write_warnings(description, err); });
+    require_printable_lines(warnings, "warnings of printable ASCII");
+
+    const tickdate::Zone zone = tickdate::zone_from_tz(tz_value.get());
+    tickdate::TimeValue previous = INT32_MIN;
+    for (const tickdate::ClockChange& change : description.changes) {
+        fuzz::require(change.value > previous, "changes in order");
+        previous = change.value;
+        tickdate::BrokenDownTime before;
+        tickdate::BrokenDownTime after;
+        fuzz::require(tickdate::local_time_of(zone, change.value - 1, before) &&
+                          tickdate::local_time_of(zone, change.value, after),
+                      "both sides of a change have a reading");
+        fuzz::require(is_daylight(before.tm_isdst) != is_daylight(after.tm_isdst),
+                      "a change crosses daylight saving");
+        fuzz::require(after.tm_year + 1900 == year, "a change in its year");
+    }
+    fuzz::require(tickdate::description_status(description) ==
+                      (description.ignored.empty() && description.warnings.empty() ? 0 : 1),
+                  "the status follows what was ignored and warned");
+    return 0;
+}
