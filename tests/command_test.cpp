@@ -115,10 +115,12 @@ TEST(Command, ZoneRulesFromTheEnvironment) {
                   "",
                   0}});
     // Malformed values: too short keeps the built-in rule, three bytes mean UTC.
-    expect_runs({"TZ=X"}, {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
+    expect_runs(
+        {"TZ=X"},
+        {{{"1000000000", "10/26/03", "1:30:00"}, "9/8/2001 21:46:40\n1067146200\n", "", 0}});
     expect_runs({"TZ=UTC"}, {{{"1000000000"}, "9/9/2001 1:46:40\n", "", 0}});
     // An offset of more than a day west converts as the built-in five hours.
-    expect_runs({"TZ=ABC25"}, {{{"1000000000"}, "9/8/2001 20:46:40\n", "", 0}});
+    expect_runs({"TZ=ABC25"}, {{{"1000000000", "1/1/1970"}, "9/8/2001 20:46:40\n18000\n", "", 0}});
     expect_runs({"TZ=", "TZ=UTC"}, {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
     expect_runs({"TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
                 {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
@@ -210,13 +212,13 @@ TEST(Command, BrokenPipeEndsTheRunByItsSignal) {
 TEST(Command, RunsWithoutHeapAllocation) {
     // Every kind of argument, a diagnostic and the usage text.
     const std::vector<std::string> arguments = {"1000000000", "3B9ACA00", "12/25/03", "10:30:15",
-                                                "10/26/03", "1:30:00", "1/1/70", "0x4650"};
-    const command::Result result =
-        run(arguments, {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER, "TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,3600"});
+                                                "10/26/03",   "1:30:00",  "1/1/70",   "0x4650"};
+    const command::Result result = run(arguments, {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER,
+                                                   "TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,3600"});
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
-    const command::Result failed = run({"1000000000", "99999999999"},
-                                       {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER});
+    const command::Result failed =
+        run({"1000000000", "99999999999"}, {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER});
     EXPECT_EQ(failed.err, diagnostic("Can not convert 99999999999 (errno=2)"));
     EXPECT_EQ(failed.status, 255);
 }

@@ -34,6 +34,12 @@ TEST(DstWindow, PlacesBothEndsOfTheYear) {
         {"EST5EDT,4,1,3,0,10,-1,6,0,3600", 0, 3, 98, 304},
         {"EST5EDT,4,4,6,0,12,-1,6,0,3600", 0, 3, 122, 367},
         {"EST5EDT,1,1,0,0,1,-4,0,0,3600", 0, 3, 4, 4},
+        // 29 February counts: 1 March, the last Sunday in February, the
+        // second Sunday in March and the first in February.
+        {"EST5EDT,3,0,1,0,2,-1,0,0,3600", 0, 3, 59, 53},
+        {"EST5EDT,3,0,1,0,2,-1,0,0,3600", 1, 4, 60, 59},
+        {"EST5EDT,3,2,0,0,2,1,0,0,3600", 0, 3, 67, 32},
+        {"EST5EDT,3,2,0,0,2,1,0,0,3600", 1, 4, 73, 31},
     };
     for (const WindowCase& c : cases) {
         const testing_zone::ScopedZone zone(c.tz);
@@ -108,6 +114,17 @@ TEST(ClassifyDst, StartAndEndOnTheSameDay) {
                                {99, 0, 3599, daylight, daylight},
                                {99, 3600, 7199, start_hour, start_hour},
                                {99, 7200, 86399, daylight, daylight},
+                               {100, 0, 86399, standard, standard},
+                           });
+}
+
+TEST(ClassifyDst, DaylightComesBeforeEitherTransitionHour) {
+    // Both on 10 April, the end after the start: the whole day is daylight
+    // time, although the start hour and the end hour both lie in it.
+    const testing_zone::ScopedZone zone("EST5EDT,4,0,10,3600,4,0,10,10800,3600");
+    expect_spans({99, 99}, {
+                               {98, 0, 86399, standard, standard},
+                               {99, 0, 86399, daylight, daylight},
                                {100, 0, 86399, standard, standard},
                            });
 }
