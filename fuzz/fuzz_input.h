@@ -12,7 +12,24 @@
 #include <memory>
 #include <vector>
 
+#include "tickdate/timemodel.h"
+
 namespace fuzz {
+
+// The active zone rule and its flag after use_zone_rule().
+struct ZoneState {
+    const tickdate::ZoneRule& rule;
+    std::int32_t flag;
+};
+
+// Puts the built-in rule back, then reads `tz_value` (null: none) over it:
+// the fuzzers' one contact with the rule's process-wide state.
+inline ZoneState use_zone_rule(const char* tz_value) {
+    tickdate::active_zone_rule = tickdate::builtin_zone_rule;
+    tickdate::daylight_flag = 1;
+    tickdate::read_zone_rule(tz_value, tickdate::active_zone_rule, tickdate::daylight_flag);
+    return {tickdate::active_zone_rule, tickdate::daylight_flag};
+}
 
 // One C string: the bytes up to the first NUL.
 inline std::unique_ptr<char[]> exact_string(const std::uint8_t* data, std::size_t size) {

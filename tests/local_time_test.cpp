@@ -203,7 +203,7 @@ TEST(LocalTimeOf, AnyShiftKeepsFieldsInRangeAndCarriesTheDate) {
     for (const char* tz : {"ABC0XYZ,1,0,1,0,12,-1,6,0,-86399", "ABC0XYZ,1,0,1,0,12,-1,6,0,-3600",
                            "ABC0XYZ,1,0,1,0,12,-1,6,0,82800", "ABC0XYZ,1,0,1,0,12,-1,6,0,86399"}) {
         const testing_zone::ScopedZone zone(tz);
-        const std::int64_t shift = tickdate::active_zone_rule.shift;
+        const std::int64_t shift = zone.rule().shift;
         int mismatches = 0;
         for (std::int64_t value = 0; value <= 2147483647; value += 3989) {
             const BrokenDownTime* local = local_time_of(static_cast<TimeValue>(value));

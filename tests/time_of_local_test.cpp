@@ -138,7 +138,8 @@ TEST_P(TimeOfLocalRoundTrip, GivesBackTheValueOfEveryReading) {
         if (local == nullptr || local->tm_year + 1900 > 2037) {
             continue;
         }
-        if (!converts_back(static_cast<TimeValue>(value), *local) && ++mismatches <= 5) {
+        if (!converts_back(static_cast<TimeValue>(value), *local, rule.shift) &&
+            ++mismatches <= 5) {
             ADD_FAILURE() << value << " reads " << reading_of(*local)
                           << " and does not convert back";
         }

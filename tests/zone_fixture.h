@@ -21,6 +21,8 @@ public:
         tickdate::daylight_flag = 1;
         tickdate::read_zone_rule(tz_value, tickdate::active_zone_rule, tickdate::daylight_flag);
     }
+    // The rule in force while the zone is in scope.
+    const tickdate::ZoneRule& rule() const { return tickdate::active_zone_rule; }
     ~ScopedZone() {
         tickdate::active_zone_rule = tickdate::builtin_zone_rule;
         tickdate::daylight_flag = 1;
