@@ -74,6 +74,7 @@ TEST(Command, BuiltInRule) {
             {{"0x4650"}, "1/1/1970 0:00:00\n", "", 0},
             {{"4650"}, "", diagnostic("Can not convert 4650 (4650)"), 255},
             {{"20000/6"}, "1/1/1970 0:33:20\n", "", 0},
+            {{"1/2/"}, "", diagnostic("Can not convert 1/2/ (1)"), 255},
             {{"1e9"}, "", diagnostic("Can not convert 1e9 (489)"), 255},
             {{"99999999999"}, "", diagnostic("Can not convert 99999999999 (errno=2)"), 255},
             {{"ffffffff"}, "", diagnostic("Can not convert ffffffff (-1)"), 255},

@@ -107,26 +107,21 @@ TEST(ClassifyDst, SouthernRuleSpansTheTurnOfTheYear) {
 }
 
 TEST(ClassifyDst, StartAndEndOnTheSameDay) {
-    // Both on 10 April (day 99 of a common year).
-    const testing_zone::ScopedZone zone("EST5EDT,4,0,10,3600,4,0,10,7200,3600");
-    expect_spans({99, 99}, {
-                               {98, 0, 86399, standard, standard},
-                               {99, 0, 3599, daylight, daylight},
-                               {99, 3600, 7199, start_hour, start_hour},
-                               {99, 7200, 86399, daylight, daylight},
-                               {100, 0, 86399, standard, standard},
-                           });
-}
-
-TEST(ClassifyDst, DaylightComesBeforeEitherTransitionHour) {
-    // Both on 10 April, the end after the start: the whole day is daylight
-    // time, although the start hour and the end hour both lie in it.
-    const testing_zone::ScopedZone zone("EST5EDT,4,0,10,3600,4,0,10,10800,3600");
-    expect_spans({99, 99}, {
-                               {98, 0, 86399, standard, standard},
-                               {99, 0, 86399, daylight, daylight},
-                               {100, 0, 86399, standard, standard},
-                           });
+    // Both on 10 April (day 99 of a common year). The end hour, 3600-7199
+    // in standard seconds, hides behind the start hour; with the end two
+    // hours later both hours lie in daylight time, which outranks them.
+    for (const auto& [tz, spans] : std::vector<std::pair<const char*, std::vector<Span>>>{
+             {"EST5EDT,4,0,10,3600,4,0,10,7200,3600",
+              {{99, 0, 3599, daylight, daylight},
+               {99, 3600, 7199, start_hour, start_hour},
+               {99, 7200, 86399, daylight, daylight}}},
+             {"EST5EDT,4,0,10,3600,4,0,10,10800,3600", {{99, 0, 86399, daylight, daylight}}},
+         }) {
+        const testing_zone::ScopedZone zone(tz);
+        expect_spans({99, 99}, spans);
+        expect_spans({99, 99},
+                     {{98, 0, 86399, standard, standard}, {100, 0, 86399, standard, standard}});
+    }
 }
 
 TEST(ClassifyDst, ZeroShiftHasNoTransitionIntervals) {

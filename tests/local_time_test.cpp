@@ -57,6 +57,7 @@ TEST(LocalTimeOf, BuiltInRule) {
                       {1049612400, "4/6/2003 3:00:00", 0, 95, 2},
                       // Daylight time late in the evening moves into the next day.
                       {1057377599, "7/4/2003 23:59:59", 5, 184, 2},
+                      {1057377600, "7/5/2003 0:00:00", 6, 185, 2},
                       {1057379400, "7/5/2003 0:30:00", 6, 185, 2},
                       // The repeated hour shows twice, first as daylight time.
                       {1067144399, "10/26/2003 0:59:59", 0, 298, 2},

@@ -106,6 +106,10 @@ TEST(TimeOfLocal, SumOutsideThirtyTwoBitsFailsInsteadOfWrapping) {
             {reading(1, 1, 1970, 0, 0, -2147483647 - 1), -1, nullptr, 0, 0, 1},
             {reading(1, 1, 2037, 2147483647, 2147483647, 2147483647), -1, nullptr, 0, 0, 1},
             {reading(12, 31, 2037, 23, 59, 59 + 1575800), -1, nullptr, 0, 0, 1},
+            // The sums at either end of the 32-bit range still fit.
+            {reading(12, 31, 2037, 23, 59, 59 + 1548848), 2147483647, "1/18/2038 22:14:07", 1, 17,
+             0},
+            {reading(1, 1, 1970, 0, -300, -2147483647 - 1), -1, "1/18/2038 22:14:08", 1, 17, 0},
         });
     // The month normalisation of a year that cannot be reached stays.
     const testing_zone::ScopedZone zone(testing_zone::builtin);

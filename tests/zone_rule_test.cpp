@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"EST5EDT,  5,\r2,\r\r1, \t 60,9,-2,3,120,1800", "EST", 300, "EDT", 1,
                  Window{5, 2, 1, 60, 9, -2, 3, 120, 1800}},
         ZoneCase{"EST5EDT,5 ,2,1,60,9,-2,3,120,1800", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT;5;2;1;60;9;-2;3;120;1800", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800 ", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800,", "EST", 300, "EDT", 1, builtin_window},
         // Empty numbers read 0.
