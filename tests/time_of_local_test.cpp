@@ -116,8 +116,8 @@ TEST(TimeOfLocal, SumOutsideThirtyTwoBitsFailsInsteadOfWrapping) {
     BrokenDownTime local = reading(1, 1, 2000, 0, 0, 0);
     local.tm_mon = -2147483647 - 1;
     EXPECT_EQ(time_of_local(local), -1);
-    EXPECT_EQ(local.tm_mon, 4);
-    EXPECT_EQ(local.tm_year, 100 - 178956971);
+    BrokenDownTime normalised = reading(5, 1, 2000 - 178956971, 0, 0, 0);
+    EXPECT_EQ(fields_of(local), fields_of(normalised));
 }
 
 class TimeOfLocalRoundTrip : public testing::TestWithParam<SundayRule> {};
