@@ -115,7 +115,11 @@ TEST(ClassifyDst, StartAndEndOnTheSameDay) {
               {{99, 0, 3599, daylight, daylight},
                {99, 3600, 7199, start_hour, start_hour},
                {99, 7200, 86399, daylight, daylight}}},
-             {"EST5EDT,4,0,10,3600,4,0,10,10800,3600", {{99, 0, 86399, daylight, daylight}}},
+             {"EST5EDT,4,0,10,3600,4,0,10,10800,3600",
+              {{99, 0, 3599, daylight, daylight},
+               {99, 3600, 7199, daylight, daylight},
+               {99, 7200, 10799, daylight, daylight},
+               {99, 10800, 86399, daylight, daylight}}},
          }) {
         const testing_zone::ScopedZone zone(tz);
         expect_spans({99, 99}, spans);
