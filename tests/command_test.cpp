@@ -157,6 +157,9 @@ TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
 TEST(Command, TerminalGetsEachResultLineAtOnce) {
     // The terminal turns each line end into CR LF.
     const command::Result result = run({"1000000000", "-x"}, {}, Output::terminal);
+    if (IsSkipped()) {
+        return;
+    }
     EXPECT_EQ(
         result.out,
         "9/8/2001 21:46:40\r\n\r\nSwitch -x unknown\r\n\r\nUsage: tickdate [-h] [DateTime...]\r\n");
@@ -199,6 +202,9 @@ TEST(Command, OutputThatCannotBeWrittenFailsTheRun) {
     // drops them, so only its error indicator tells, not the final flush.
     const std::vector<std::string> arguments(20000, "1000000000");
     const command::Result refused = run(arguments, {}, Output::full_terminal);
+    if (IsSkipped()) {
+        return;
+    }
     EXPECT_EQ(refused.err, write_failure);
     EXPECT_EQ(refused.status, 255);
 }

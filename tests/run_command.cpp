@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #ifndef TICKDATE_EXECUTABLE
 #error "TICKDATE_EXECUTABLE must name the command under test"
 #endif
@@ -35,6 +37,7 @@ struct Channels {
     int err_write = -1;
     int terminal = -1;        // the pseudo-terminal's master side
     int terminal_slave = -1;  // its slave side, the child's standard output
+    bool usable = true;       // false: no pseudo-terminal here; the test is skipped
 };
 
 void open_pipe(int& read_end, int& write_end) {
@@ -59,7 +62,11 @@ Channels set_up(Output output) {
         channels.terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (channels.terminal < 0 || grantpt(channels.terminal) != 0 ||
             unlockpt(channels.terminal) != 0) {
-            fail("posix_openpt");
+            // A package build's chroot may have no pseudo-terminals at all.
+            [] { GTEST_SKIP() << "no pseudo-terminal can be opened here"; }();
+            close_fd(channels.terminal);
+            channels.usable = false;
+            return channels;
         }
         // The child inherits the slave side already open, so the master
         // reads everything it writes and then sees the end. A terminal that
@@ -194,6 +201,9 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     const std::vector<char*> argv = c_strings(arguments, "tickdate");
     const std::vector<char*> envp = c_strings(environment, nullptr);
     Channels channels = set_up(output);
+    if (!channels.usable) {
+        return {};
+    }
     const pid_t child = fork();
     if (child < 0) {
         fail("fork");

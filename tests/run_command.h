@@ -26,7 +26,9 @@ struct Result {
     int status = -1;  // exit status, or 128 + signal number when killed
 };
 
-// No TZ unless `environment` names one.
+// No TZ unless `environment` names one. Where no pseudo-terminal can be
+// opened, the two terminal outputs skip the calling test and give an empty
+// result; the caller returns when IsSkipped().
 Result run(const std::vector<std::string>& arguments,
            const std::vector<std::string>& environment = {}, Output output = Output::separate);
 
