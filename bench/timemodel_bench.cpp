@@ -104,6 +104,16 @@ void time_of_local(benchmark::State& state) {
     }
 }
 
+// The lookup under a zone the caller holds.
+void look_up_local(benchmark::State& state) {
+    const Sample& s = sample();
+    const tickdate::Zone zone;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate::look_up_local(zone, s.readings[i++ % sample_size]));
+    }
+}
+
 void c_mktime(benchmark::State& state) {
     use_posix_tz();
     const Sample& s = sample();
@@ -136,12 +146,11 @@ void number_argument(benchmark::State& state) {
     const Sample& s = sample();
     std::size_t i = 0;
     BrokenDownTime date{};
-    TimeValue value = 0;
     char line[tickdate::result_line_size];
     for (auto _ : state) {
         const char* text = s.numbers[i++ % sample_size].c_str();
         benchmark::DoNotOptimize(tickdate::is_date_argument(text, date));
-        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, value, line));
+        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, line));
         benchmark::ClobberMemory();
     }
 }
@@ -193,6 +202,7 @@ BENCHMARK(local_time_of);
 BENCHMARK(c_localtime_r);
 BENCHMARK(time_of_local);
 BENCHMARK(c_mktime);
+BENCHMARK(look_up_local);
 BENCHMARK(scan_number);
 BENCHMARK(scan_date);
 BENCHMARK(number_argument);

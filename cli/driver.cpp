@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "format.h"
+#include "platform.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 
@@ -38,6 +40,7 @@ bool flush_output(Streams streams) {
         return true;
     }
     std::fputs("Can not write standard output\n", streams.err);
+    end_error_text(streams.err);
     return false;
 }
 
@@ -57,13 +60,13 @@ bool flush_output(Streams streams) {
         std::fputs(help_text, streams.err);
         std::fputs(notice, streams.err);
     }
+    end_error_text(streams.err);
     flush_output(streams);
     return usage_status;
 }
 
-// One result line. The run has one thread, so the stream needs no lock.
 void put_line(const char* line, std::size_t length, std::FILE* out) {
-    fwrite_unlocked(line, 1, length, out);
+    write_result_line(line, length, out);
 }
 
 char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -95,19 +98,22 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
     if (date.tm_mon > 0) {
         --date.tm_mon;
     }
-    date.tm_isdst = daylight_flag;
+    date.tm_isdst = daylight_flag();
     return format_time_value(line, time_of_local(date));
 }
 
-std::size_t convert_number_argument(const char* text, TimeValue& value, char* line) {
+NumberConversion convert_number_argument(const char* text, char* line) {
     const int base = choose_base(text);
     scan_error = 0;
-    value = static_cast<TimeValue>(scan_number(text, base));
+    const auto value = static_cast<TimeValue>(scan_number(text, base));
     if (scan_error != 0) {
-        return 0;
+        return {NumberOutcome::OutOfRange, value, 0};
     }
     const BrokenDownTime* local = local_time_of(value);
-    return local == nullptr ? 0 : format_local_time(line, *local);
+    if (local == nullptr) {
+        return {NumberOutcome::NoLocalTime, value, 0};
+    }
+    return {NumberOutcome::Converted, value, format_local_time(line, *local)};
 }
 
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -140,15 +146,17 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
             continue;
         }
 
-        TimeValue value = 0;
-        const std::size_t length = convert_number_argument(text, value, line);
-        if (length == 0 && scan_error != 0) {
-            return usage(streams, "Can not convert %s (errno=%d)", text, scan_error);
+        const NumberConversion number = convert_number_argument(text, line);
+        switch (number.outcome) {
+            case NumberOutcome::OutOfRange:
+                return usage(streams, "Can not convert %s (errno=%d)", text, scan_error);
+            case NumberOutcome::NoLocalTime:
+                return usage(streams, "Can not convert %s (%ld)", text,
+                             static_cast<long>(number.value));
+            case NumberOutcome::Converted:
+                put_line(line, number.length, out);
+                break;
         }
-        if (length == 0) {
-            return usage(streams, "Can not convert %s (%ld)", text, static_cast<long>(value));
-        }
-        put_line(line, length, out);
     }
 
     return flush_output(streams) ? 0 : usage_status;

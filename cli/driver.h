@@ -19,10 +19,21 @@ bool is_date_argument(const char* text, BrokenDownTime& date);
 // `line`, which holds result_line_size bytes. Returns the line's length.
 std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line);
 
+// How a number argument fared.
+enum class NumberOutcome {
+    Converted,    // `line` holds its result line
+    OutOfRange,   // it does not fit in 32 bits; scan_error says so
+    NoLocalTime,  // `value` has no local date
+};
+
+struct NumberConversion {
+    NumberOutcome outcome;
+    TimeValue value;     // the number read
+    std::size_t length;  // of the result line, when Converted
+};
+
 // Converts a number argument and writes the result line into `line`.
-// Returns the line's length, or 0 when the number does not fit in 32 bits
-// (scan_error is then set) or has no local date; `value` holds the number.
-std::size_t convert_number_argument(const char* text, TimeValue& value, char* line);
+NumberConversion convert_number_argument(const char* text, char* line);
 
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after

@@ -38,14 +38,9 @@ char* put_digits(char* out, std::uint32_t value) {
     return out;
 }
 
-// Writes the decimal digits of `value`, at least two of them when
-// `two_digits`. Days, months, clock fields and years take one or two pair
-// copies.
-inline char* put_unsigned(char* out, std::uint32_t value, bool two_digits = false) {
-    if (value < 10 && !two_digits) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
-    }
+// The decimal digits of `value`, at least two of them. Days, months, clock
+// fields and years take one or two pair copies.
+inline char* put_two_or_more_digits(char* out, std::uint32_t value) {
     if (value < 100) {
         return put_pair(out, value);
     }
@@ -55,7 +50,17 @@ inline char* put_unsigned(char* out, std::uint32_t value, bool two_digits = fals
     return put_digits(out, value);
 }
 
-std::uint32_t bits(std::int32_t field) { return static_cast<std::uint32_t>(field); }
+// The decimal digits of `value`.
+inline char* put_unsigned(char* out, std::uint32_t value) {
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    return put_two_or_more_digits(out, value);
+}
+
+// A field as the unsigned 32 bits that the line shows.
+std::uint32_t as_unsigned(std::int32_t field) { return static_cast<std::uint32_t>(field); }
 
 }  // namespace
 
@@ -64,24 +69,24 @@ std::size_t format_time_value(char* line, TimeValue value) {
     if (value < 0) {
         *out++ = '-';
     }
-    out = put_unsigned(out, value < 0 ? 0u - bits(value) : bits(value));
+    out = put_unsigned(out, value < 0 ? 0u - as_unsigned(value) : as_unsigned(value));
     *out++ = '\n';
     return static_cast<std::size_t>(out - line);
 }
 
 std::size_t format_local_time(char* line, const BrokenDownTime& local) {
     char* out = line;
-    out = put_unsigned(out, bits(local.tm_mon) + 1);
+    out = put_unsigned(out, as_unsigned(local.tm_mon) + 1);
     *out++ = '/';
-    out = put_unsigned(out, bits(local.tm_mday));
+    out = put_unsigned(out, as_unsigned(local.tm_mday));
     *out++ = '/';
-    out = put_unsigned(out, bits(local.tm_year) + 1900);
+    out = put_unsigned(out, as_unsigned(local.tm_year) + 1900);
     *out++ = ' ';
-    out = put_unsigned(out, bits(local.tm_hour));
+    out = put_unsigned(out, as_unsigned(local.tm_hour));
     *out++ = ':';
-    out = put_unsigned(out, bits(local.tm_min), true);
+    out = put_two_or_more_digits(out, as_unsigned(local.tm_min));
     *out++ = ':';
-    out = put_unsigned(out, bits(local.tm_sec), true);
+    out = put_two_or_more_digits(out, as_unsigned(local.tm_sec));
     *out++ = '\n';
     return static_cast<std::size_t>(out - line);
 }

@@ -1,24 +1,11 @@
 // tickdate: converts each argument between a Unix time value and a local
 // date and time under the zone rule in TZ.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "driver.h"
-
-namespace {
-
-// Standard output is fully buffered in 4096 bytes unless it is a terminal;
-// standard error is line-buffered, so each of its lines is written whole and
-// never flushes standard output first.
-char output_buffer[4096];
-char error_buffer[4096];
-
-}  // namespace
+#include "platform.h"
 
 int main(int argc, char** argv) {
-    std::setvbuf(stdout, output_buffer, isatty(STDOUT_FILENO) ? _IOLBF : _IOFBF,
-                 sizeof output_buffer);
-    std::setvbuf(stderr, error_buffer, _IOLBF, sizeof error_buffer);
+    tickdate::set_up_standard_streams();
     return tickdate::run_tickdate(argc, argv, stdout, stderr);
 }

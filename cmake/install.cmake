@@ -1,12 +1,104 @@
-# The CMake package (tickdate::timemodel), the pkg-config file, the manual
-# page, and CPack's Debian package and tarball.
+# What gets installed, in two components: "runtime" (the commands and their
+# manual pages) and "development" (the library, its headers, the CMake
+# package and the pkg-config file). Each component carries its own copyright
+# file and changelog, as a Debian package of its own must.
 include(CMakePackageConfigHelpers)
+
+# The commands of the runtime component; each has its manual page in
+# man/<command>.1.
+set(TICKDATE_COMMANDS tickdate)
+
+set(TICKDATE_RUNTIME_PACKAGE tickdate)
+set(TICKDATE_DEVELOPMENT_PACKAGE libtickdate-dev)
+set(TICKDATE_MAINTAINER "The tickdate developers <developers@tickdate.org>")
+
+# Compressed with -n, so that the archive holds no name and no time stamp.
+find_program(GZIP gzip REQUIRED)
+function(tickdate_gzip source target)
+    add_custom_command(OUTPUT ${target}
+        COMMAND ${GZIP} -9nc ${source} > ${target}
+        DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(manual_pages)
+foreach(command IN LISTS TICKDATE_COMMANDS)
+    install(TARGETS ${command} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    tickdate_gzip(${PROJECT_SOURCE_DIR}/man/${command}.1 ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+    list(APPEND manual_pages ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+endforeach()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+
+# A stripped install (cpack's, or cmake --install --strip) also drops the
+# compiler's identification notes, as a Debian package build does: the
+# command's and the library archive's, whose symbol tables stay.
+set(strip_notes --remove-section=.comment --remove-section=.note)
+foreach(command IN LISTS TICKDATE_COMMANDS)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" ${strip_notes}
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${command}>\")
+    endif()" COMPONENT runtime)
+endforeach()
+set(installed_archive "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_timemodel>")
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives ${strip_notes}
+        \"${installed_archive}\")
+endif()" COMPONENT development)
+# Every install of the archive, stripped or not, leaves out the link-time
+# optimisation bytecode of the fat objects (see timemodel/CMakeLists.txt):
+# it would tie the archive to one compiler version.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --enable-deterministic-archives --wildcard
+    --remove-section=.gnu.lto_* --remove-section=.gnu.debuglto_* \"${installed_archive}\"
+    RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR \"could not take the optimisation bytecode out of ${installed_archive}\")
+endif()" COMPONENT development)
+
+# The licence in the machine-readable copyright format: its text after the
+# copyright line, each line indented, empty lines as " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE licence_lines)
+set(licence_text)
+set(in_terms OFF)
+foreach(line IN LISTS licence_lines)
+    if(in_terms)
+        if(line STREQUAL "")
+            string(APPEND licence_text " .\n")
+        else()
+            string(APPEND licence_text " ${line}\n")
+        endif()
+    elseif(line MATCHES "^All rights reserved")
+        set(in_terms ON)
+    endif()
+endforeach()
+string(REGEX REPLACE "^ \\.\n(.*)\n$" "\\1" licence_text "${licence_text}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
+tickdate_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+add_custom_target(tickdate_compressed_docs ALL
+    DEPENDS ${manual_pages} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+
+foreach(component IN ITEMS runtime development)
+    string(TOUPPER ${component} upper)
+    install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_${upper}_PACKAGE}
+        COMPONENT ${component})
+endforeach()
+
+# A statically linked command carries the C library inside it, so its
+# release carries that library's licence as well.
+if(TICKDATE_STATIC)
+    install(FILES /usr/share/doc/libc6/copyright RENAME glibc-copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_RUNTIME_PACKAGE} COMPONENT runtime)
+    install(FILES /usr/share/common-licenses/LGPL-2.1 RENAME glibc-LGPL-2.1
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_RUNTIME_PACKAGE} COMPONENT runtime)
+endif()
 
 set(TICKDATE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tickdate)
 install(EXPORT tickdateTargets NAMESPACE tickdate:: DESTINATION ${TICKDATE_CMAKE_DIR}
     COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/tickdateConfig.cmake.in
     ${PROJECT_BINARY_DIR}/tickdateConfig.cmake INSTALL_DESTINATION ${TICKDATE_CMAKE_DIR})
+# 2.0 changed the library's interface: a project that asks for 1.x is told
+# that 2.0.0 does not fit.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/tickdateConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/tickdateConfigVersion.cmake
@@ -15,28 +107,12 @@ install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/t
 # The pkg-config file finds the prefix relative to itself, so that the tree
 # works wherever it is installed or unpacked.
 file(RELATIVE_PATH TICKDATE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tickdate.pc.in ${PROJECT_BINARY_DIR}/tickdate.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tickdate.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-    COMPONENT development)
+# tickdate-c.pc is for C programs: no C++ flags, and the library needs no
+# C++ runtime.
+foreach(pc_name tickdate tickdate-c)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)
+endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/man/tickdate.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT runtime)
-
-set(CPACK_PACKAGE_NAME tickdate)
-set(CPACK_PACKAGE_VENDOR "the tickdate developers")
-set(CPACK_PACKAGE_CONTACT "the tickdate developers <tickdate@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY tickdate)
-set(CPACK_GENERATOR DEB TGZ)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_PACKAGE_FILE_NAME tickdate-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Converts between Unix time values and local dates
- tickdate converts each argument between a Unix time value and a local
- calendar date and time under one zone rule described by TZ, identically on
- every host. The package also holds the time-model library, its headers, and
- its CMake and pkg-config files.")
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)

@@ -16,6 +16,7 @@
 #include "fuzz_input.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 

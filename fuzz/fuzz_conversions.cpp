@@ -32,6 +32,13 @@ void check_value(TimeValue value, const fuzz::ZoneState& zone, bool round_trip) 
     const std::int64_t standard = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
                                                             static_cast<std::uint32_t>(offset));
     const BrokenDownTime* shown = tickdate::local_time_of(value);
+    BrokenDownTime explicit_result;
+    const bool explicit_converted =
+        tickdate::local_time_of(tickdate::active_zone(), value, explicit_result);
+    fuzz::require(explicit_converted == (shown != nullptr) &&
+                      (!explicit_converted ||
+                       std::memcmp(&explicit_result, shown, sizeof explicit_result) == 0),
+                  "the explicit conversion gives the process-wide one's result");
     if (shown == nullptr) {
         fuzz::require(value == -1 || standard < 0, "converts exactly when after 1970 locally");
         return;

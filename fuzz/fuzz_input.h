@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace fuzz {
 
@@ -22,13 +23,11 @@ struct ZoneState {
     std::int32_t flag;
 };
 
-// Puts the built-in rule back, then reads `tz_value` (null: none) over it:
-// the fuzzers' one contact with the rule's process-wide state.
+// Installs the rule that `tz_value` (null: none) sets over the built-in rule:
+// the fuzzers' one contact with the process-wide zone.
 inline ZoneState use_zone_rule(const char* tz_value) {
-    tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-    tickdate::daylight_flag = 1;
-    tickdate::read_zone_rule(tz_value, tickdate::active_zone_rule, tickdate::daylight_flag);
-    return {tickdate::active_zone_rule, tickdate::daylight_flag};
+    tickdate::install_zone_rule(tickdate::zone_rule_from_tz(tz_value));
+    return {tickdate::active_zone_rule(), tickdate::daylight_flag()};
 }
 
 // One C string: the bytes up to the first NUL.

@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ void check_rule(const char* value) {
     fuzz::require(std::strlen(rule.std_name) == 3, "standard name of three bytes");
     fuzz::require(std::strlen(rule.dst_name) <= 3, "daylight name of at most three bytes");
     fuzz::require(flag == (rule.dst_name[0] != '\0' ? 1 : 0), "flag agrees with the daylight name");
+    const tickdate::ZoneReading reading = tickdate::read_tz_value(value);
+    fuzz::require(std::memcmp(&reading.rule, &rule, sizeof rule) == 0,
+                  "the reading's rule is the reader's");
+    const bool rejected = reading.stop == tickdate::ReadingStop::RuleRejected;
+    fuzz::require(rejected == (reading.rejected_field != 0) &&
+                      rejected == (reading.failure != tickdate::RuleFailure::None) &&
+                      reading.rejected_field >= 0 && reading.rejected_field <= 9,
+                  "a rejected window names its field and failure, and only then");
+    fuzz::require(reading.rejected_at <= std::strlen(value) &&
+                      reading.offset_end <= std::strlen(value) &&
+                      (!rejected || reading.rejected_at >= reading.offset_end),
+                  "offsets within the text, the failure after the offset");
     for (const std::int32_t month : {rule.start_month, rule.end_month}) {
         fuzz::require(month >= 1 && month <= 12, "months 1..12");
     }

@@ -28,6 +28,7 @@
 #include "round_trip.h"
 #include "sunday_rule.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace {
 

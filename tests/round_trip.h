@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 // Whether `shown`, the wall-clock reading of `value`, converts back to
 // `value`: with the hint 1, or, for the second pass through the repeated hour

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -91,8 +92,8 @@ Channels set_up(Output output) {
     return channels;
 }
 
-[[noreturn]] void exec_child(const Channels& channels, Output output, char* const* argv,
-                             char* const* envp) {
+[[noreturn]] void exec_child(const Channels& channels, Output output, const char* program,
+                             char* const* argv, char* const* envp) {
     const rlimit stack = {child_stack_limit, child_stack_limit};
     setrlimit(RLIMIT_STACK, &stack);
     signal(SIGPIPE, SIG_DFL);
@@ -115,7 +116,7 @@ Channels set_up(Output output) {
     } else {
         dup2(out_fd, STDOUT_FILENO);
     }
-    execve(TICKDATE_EXECUTABLE, argv, envp);
+    execve(program, argv, envp);
     _exit(127);
 }
 
@@ -183,7 +184,7 @@ Result collect(Channels& channels, Output output, pid_t child) {
 
 std::vector<char*> c_strings(const std::vector<std::string>& strings, const char* first) {
     std::vector<char*> pointers;
-    pointers.reserve(strings.size() + 2);
+    pointers.reserve(strings.size() + 3);
     if (first != nullptr) {
         pointers.push_back(const_cast<char*>(first));
     }
@@ -198,8 +199,23 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings, const char
 
 Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
            Output output) {
+#ifdef TICKDATE_EMULATOR
+    // A foreign executable runs through its emulator, which passes the
+    // arguments after the executable's path on unchanged.
+    const char* const program = TICKDATE_EMULATOR;
+    std::vector<char*> argv = c_strings(arguments, TICKDATE_EXECUTABLE);
+    argv.insert(argv.begin(), const_cast<char*>(TICKDATE_EMULATOR));
+    // qemu-user hands the program its environment in reverse order, keeping
+    // only the last of entries with the same name. Reversed here, the
+    // program sees the order given; the repeats it drops are ones that no
+    // first-match lookup reaches.
+    std::vector<char*> envp = c_strings(environment, nullptr);
+    std::reverse(envp.begin(), envp.end() - 1);
+#else
+    const char* const program = TICKDATE_EXECUTABLE;
     const std::vector<char*> argv = c_strings(arguments, "tickdate");
     const std::vector<char*> envp = c_strings(environment, nullptr);
+#endif
     Channels channels = set_up(output);
     if (!channels.usable) {
         return {};
@@ -209,7 +225,7 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
         fail("fork");
     }
     if (child == 0) {
-        exec_child(channels, output, argv.data(), envp.data());
+        exec_child(channels, output, program, argv.data(), envp.data());
     }
     return collect(channels, output, child);
 }

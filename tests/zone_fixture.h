@@ -4,6 +4,7 @@
 #define TICKDATE_TESTS_ZONE_FIXTURE_H
 
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace testing_zone {
 
@@ -14,19 +15,18 @@ inline constexpr const char* southern = "AES-10ADT,10,-1,0,7200,3,-1,0,10800,360
 inline constexpr const char* no_daylight = "EST5";
 inline constexpr const char* east_no_daylight = "CET-1";
 
+// Makes the rule that `tz_value` sets over the built-in rule the active one,
+// as the command's start-up does.
+inline void install_tz_value(const char* tz_value) {
+    tickdate::install_zone_rule(tickdate::zone_rule_from_tz(tz_value));
+}
+
 class ScopedZone {
 public:
-    explicit ScopedZone(const char* tz_value) {
-        tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-        tickdate::daylight_flag = 1;
-        tickdate::read_zone_rule(tz_value, tickdate::active_zone_rule, tickdate::daylight_flag);
-    }
+    explicit ScopedZone(const char* tz_value) { install_tz_value(tz_value); }
     // The rule in force while the zone is in scope.
-    const tickdate::ZoneRule& rule() const { return tickdate::active_zone_rule; }
-    ~ScopedZone() {
-        tickdate::active_zone_rule = tickdate::builtin_zone_rule;
-        tickdate::daylight_flag = 1;
-    }
+    const tickdate::ZoneRule& rule() const { return tickdate::active_zone_rule(); }
+    ~ScopedZone() { tickdate::install_zone_rule(tickdate::builtin_zone_rule); }
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
 };

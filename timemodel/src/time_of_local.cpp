@@ -1,7 +1,8 @@
-#include "tickdate/timemodel.h"
-
+#include <cstdint>
 #include <limits>
 
+#include "calendar.h"
+#include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
 
 namespace tickdate {
@@ -27,40 +28,62 @@ std::int32_t floor_div(std::int32_t numerator, std::int32_t denominator) {
     return quotient * denominator > numerator ? quotient - 1 : quotient;
 }
 
-}  // namespace
-
-TimeValue time_of_local(BrokenDownTime& local) {
+// Carries a month outside 0..11 into the year.
+void normalise_month(BrokenDownTime& local) {
     if (local.tm_mon < 0 || local.tm_mon > 11) {
         const std::int32_t years = floor_div(local.tm_mon, 12);
         local.tm_year = wrapping_add(local.tm_year, years);
         local.tm_mon = static_cast<std::int32_t>(local.tm_mon - std::int64_t{12} * years);
     }
+}
+
+// The time value of the reading taken as standard time; false when its year
+// lies outside 1970..2037 or the value outside 32 bits.
+bool standard_time_of_reading(const BrokenDownTime& local, std::int32_t offset, TimeValue& sum) {
     const std::int64_t year = std::int64_t{local.tm_year} + 1900;
     if (year < first_year || year > last_year) {
-        return -1;
+        return false;
     }
-    const std::int32_t offset = zone_offset_seconds();
     const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
-    const std::int64_t days = days_before_year(year) + days_before_month[local.tm_mon] +
-                              (local.tm_mon >= 2 ? leap : 0) + local.tm_mday - 1;
-    const std::int64_t standard_sum = days * 86400 + std::int64_t{local.tm_hour} * 3600 +
-                                      std::int64_t{local.tm_min} * 60 + local.tm_sec + offset;
-    if (!fits_time_value(standard_sum)) {
-        return -1;
+    const std::int64_t days =
+        days_before_year(year) + month_start_yday(local.tm_mon, leap) + local.tm_mday - 1;
+    const std::int64_t seconds =
+        days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+        std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec + offset;
+    if (!fits_time_value(seconds)) {
+        return false;
     }
+    sum = static_cast<TimeValue>(seconds);
+    return true;
+}
 
+// Places the reading relative to daylight saving, rewriting `local`, and
+// takes the shift off `sum` where the reading is daylight time.
+TimeValue corrected_for_daylight_saving(const Zone& zone, TimeValue sum, std::int32_t offset,
+                                        BrokenDownTime& local) {
     const std::int32_t hint = local.tm_isdst;
-    const auto sum = static_cast<TimeValue>(standard_sum);
     std::int64_t corrected = sum;
-    if (break_down_time(&sum, local, offset, BreakDownMode::Classify) != nullptr) {
+    if (break_down_time(zone, &sum, local, offset, BreakDownMode::Classify) != nullptr) {
         const auto found = static_cast<DstClass>(local.tm_isdst);
         if (found == DstClass::Daylight || (found == DstClass::EndHour && hint != 0)) {
-            corrected -= active_zone_rule.shift;
+            corrected -= zone.rule().shift;
         } else if (found == DstClass::EndHour) {
             local.tm_isdst = static_cast<std::int32_t>(DstClass::Standard);
         }
     }
     return corrected >= 0 && fits_time_value(corrected) ? static_cast<TimeValue>(corrected) : -1;
+}
+
+}  // namespace
+
+TimeValue time_of_local(const Zone& zone, BrokenDownTime& local) noexcept {
+    normalise_month(local);
+    const std::int32_t offset = zone.offset_seconds();
+    TimeValue sum = 0;
+    if (!standard_time_of_reading(local, offset, sum)) {
+        return -1;
+    }
+    return corrected_for_daylight_saving(zone, sum, offset, local);
 }
 
 }  // namespace tickdate

@@ -1,10 +1,19 @@
-// The tickdate time model: one zone rule per process, its yearly
+// The tickdate time model: a zone rule read from a `TZ` text, its yearly
 // daylight-saving window, and the two conversions between time values and
 // local calendar fields.
 //
 // All arithmetic is signed 32-bit. Nothing here allocates, throws, locks or
-// reads the host's own time-zone settings; the only outside input is the
-// `TZ` entry of the process environment, read once by load_zone_rule().
+// reads the host's own time-zone settings.
+//
+// Two layers:
+//
+//   * the explicit one: a Zone, built from a ZoneRule by make_zone(), is
+//     handed to every conversion, which writes only the caller's record.
+//     Any number of threads may convert at once, each under its own rule or
+//     all under one shared Zone;
+//   * the process-wide one that the tickdate command uses: one active zone,
+//     loaded once from the process environment by load_zone_rule(), and a
+//     local_time_of() that returns one record it owns. One thread only.
 //
 // Local time and daylight saving
 // ------------------------------
@@ -14,14 +23,25 @@
 //
 //   * the skipped hour: when daylight saving starts the clock jumps forward
 //     by `shift`, so the wall-clock readings in between never occur
-//     (DstClass::StartHour);
+//     (DstClass::StartHour, LocalKind::Skipped);
 //   * the repeated hour: when it ends the clock falls back by `shift`, so the
 //     readings in between occur twice, first as daylight time and then as
-//     standard time (DstClass::EndHour). time_of_local() needs a hint to say
-//     which of the two moments is meant.
+//     standard time (DstClass::EndHour, LocalKind::Repeated). time_of_local()
+//     needs a hint to say which of the two moments is meant.
+//
+// Example:
+//
+//   const tickdate::Zone zone = tickdate::zone_from_tz("CET-1CES,3,-1,0,7200,10,-1,0,10800,3600");
+//   tickdate::BrokenDownTime local;
+//   if (tickdate::local_time_of(zone, 1000000000, local)) {
+//       // local: 9/9/2001 3:46:40, tm_isdst 2 (DstClass::Daylight)
+//   }
 #ifndef TICKDATE_TIMEMODEL_H
 #define TICKDATE_TIMEMODEL_H
 
+#include <tickdate/version.h>
+
+#include <cstddef>
 #include <cstdint>
 
 namespace tickdate {
@@ -32,18 +52,18 @@ using TimeValue = std::int32_t;
 
 // Calendar fields of a local moment, in the classic field order.
 struct BrokenDownTime {
-    std::int32_t tm_sec;   // 0-59
-    std::int32_t tm_min;   // 0-59
-    std::int32_t tm_hour;  // 0-23
-    std::int32_t tm_mday;  // day of the month, 1-based
-    std::int32_t tm_mon;   // month, 0-based
-    std::int32_t tm_year;  // years since 1900
-    std::int32_t tm_wday;  // 0 = Sunday
-    std::int32_t tm_yday;  // day of the year, 0-based
+    std::int32_t tm_sec = 0;   // 0-59
+    std::int32_t tm_min = 0;   // 0-59
+    std::int32_t tm_hour = 0;  // 0-23
+    std::int32_t tm_mday = 0;  // day of the month, 1-based
+    std::int32_t tm_mon = 0;   // month, 0-based
+    std::int32_t tm_year = 0;  // years since 1900
+    std::int32_t tm_wday = 0;  // 0 = Sunday
+    std::int32_t tm_yday = 0;  // day of the year, 0-based
     // On output: -1 when the zone has no daylight saving, otherwise a
     // DstClass value. On input to time_of_local(): the hint for the repeated
     // hour (non-zero: daylight time, zero: standard time).
-    std::int32_t tm_isdst;
+    std::int32_t tm_isdst = 0;
 };
 
 // Where a local moment lies relative to daylight saving. The numbers are
@@ -53,59 +73,41 @@ enum class DstClass : std::int32_t {
     StartHour = 1,  // the `shift` seconds the clock skips when daylight saving starts
     Daylight = 2,   // daylight saving is in force
     EndHour = 3,    // the `shift` seconds the clock shows twice when it ends;
-                    // only reported when asked for, otherwise Standard
+                    // only reported by time_of_local(), otherwise Standard
 };
 
 // Size of a zone name: at most three bytes and a terminating zero byte.
 inline constexpr int zone_name_size = 4;
 
-// A zone rule. Each end of the daylight-saving window is a month, a week
-// form, a day and a second:
-//   week 0:       `day` is the day of the month, 1-31 (not checked against
-//                 the month's length);
-//   week 1 to 4:  `day` (0-6) days after the week-th Sunday of the month;
+// A zone rule; a default-constructed one is the built-in rule. Each end of
+// the daylight-saving window is a month, a week form, a day and a second:
+//   week 0:        `day` is the day of the month, 1-31 (not checked against
+//                  the month's length);
+//   week 1 to 4:   `day` (0-6) days after the week-th Sunday of the month;
 //   week -1 to -4: `day` (0-6) days after the week-th last Sunday.
-// The months, weeks, days and shift always lie in the ranges given here:
-// read_zone_rule() changes the nine window fields only all together, after
-// checking each, and the conversions rely on it. The times take any value.
+// The conversions rely on the months, weeks, days and shift lying in the
+// ranges given here: read_tz_value() only ever gives such rules, and
+// make_zone() gives a rule built by hand that breaks them the built-in
+// window. The times take any value.
 struct ZoneRule {
-    std::int32_t minutes_west;      // local standard time = UTC - minutes_west minutes
-    char std_name[zone_name_size];  // stored only, never read back
-    char dst_name[zone_name_size];  // empty: the zone has no daylight saving
-    std::int32_t start_month;       // 1-12
-    std::int32_t end_month;         // 1-12
-    std::int32_t start_week;        // -4..4
-    std::int32_t end_week;          // -4..4
-    std::int32_t start_day;
-    std::int32_t end_day;
-    std::int32_t start_time;  // second of the start day, in standard time
-    std::int32_t end_time;    // second of the end day, in daylight time
-    std::int32_t shift;       // daylight time minus standard time, -86399..86399
+    std::int32_t minutes_west = 300;  // local standard time = UTC - minutes_west minutes
+    char std_name[zone_name_size] = {'E', 'S', 'T'};  // stored only, never read back
+    char dst_name[zone_name_size] = {'E', 'D', 'T'};  // empty: the zone has no daylight saving
+    std::int32_t start_month = 4;                     // 1-12
+    std::int32_t end_month = 10;                      // 1-12
+    std::int32_t start_week = 1;                      // -4..4
+    std::int32_t end_week = -1;                       // -4..4
+    std::int32_t start_day = 0;
+    std::int32_t end_day = 0;
+    std::int32_t start_time = 3600;  // second of the start day, in standard time
+    std::int32_t end_time = 7200;    // second of the end day, in daylight time
+    std::int32_t shift = 3600;       // daylight time minus standard time, -86399..86399
 };
 
 // Five hours west of UTC, daylight saving from 01:00 standard time on the
 // first Sunday in April to 02:00 daylight time on the last Sunday in
 // October, one hour ahead: the rule that TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,3600 sets.
-inline constexpr ZoneRule builtin_zone_rule = {
-    .minutes_west = 300,
-    .std_name = "EST",
-    .dst_name = "EDT",
-    .start_month = 4,
-    .end_month = 10,
-    .start_week = 1,
-    .end_week = -1,
-    .start_day = 0,
-    .end_day = 0,
-    .start_time = 3600,
-    .end_time = 7200,
-    .shift = 3600,
-};
-
-// The active zone rule and whether it has daylight saving (1 exactly when
-// dst_name is non-empty). They start as the built-in rule with the flag 1;
-// load_zone_rule() is the only writer in the command.
-extern ZoneRule active_zone_rule;
-extern std::int32_t daylight_flag;
+inline constexpr ZoneRule builtin_zone_rule{};
 
 // Days before each month of a common year; index 12 is the year's length.
 // Users add one day from index 2 (March) on in a leap year.
@@ -113,76 +115,129 @@ inline constexpr std::int32_t days_before_month[13] = {
     0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365,
 };
 
-// --- Zone rule -------------------------------------------------------------
+// --- Reading a TZ text -----------------------------------------------------
+//
+// The text is "NNN[offset[DDD[,9 numbers]]]": three bytes of standard name,
+// an offset hours[:minutes[:seconds]] west of UTC (each part with its own
+// sign, seconds rounded to the minute), up to three bytes of daylight name,
+// and the window as nine comma-led numbers: start month, week, day, time,
+// end month, week, day, time, shift. White space may follow a comma of the
+// window and nothing else. The names are taken by position, whatever the
+// bytes are. Malformed text is applied as far as it goes: a window that
+// fails any check leaves the built-in window in place.
 
-// The value of the first `TZ` entry of `environment` (a null-terminated list
-// of "NAME=value" strings, in order), its name matched in any letter case;
-// null when there is none.
-const char* find_tz_value(const char* const* environment);
-
-// Applies a `TZ` value to `rule` and `flag`: "NNN[offset[DDD[,9 numbers]]]"
-// with offset hours[:minutes[:seconds]] west of UTC and the window as
-// start month, week, day, time, end month, week, day, time, shift. Malformed
-// text is applied as far as it goes; a rule that fails any check leaves the
-// nine window fields as they were. A null or empty value restores the
-// built-in names and offset. Never fails and reports nothing.
-void read_zone_rule(const char* tz_value, ZoneRule& rule, std::int32_t& flag);
-
-// Reads `TZ` from the process environment into the active rule and flag.
-// Called once at start-up, before any conversion.
-void load_zone_rule();
-
-// The standard-time offset that both conversions use, in seconds west of
-// UTC: minutes_west * 60 when minutes_west lies within -1440..1440, and
-// otherwise 18000 (five hours west).
-std::int32_t zone_offset_seconds();
-
-// --- Daylight-saving window ------------------------------------------------
-
-// The days of the year (0-based) on which daylight saving starts and ends.
-// They are not reduced to the year: a day past its end never matches.
-struct DstWindow {
-    std::int32_t start_yday;
-    std::int32_t end_yday;
+// How far a reading went.
+enum class ReadingStop : std::int32_t {
+    Absent,         // null or empty text: the built-in rule
+    TooShort,       // one or two bytes: ignored, the built-in rule
+    NameOnly,       // three bytes: that name at UTC, no daylight saving
+    NameAndOffset,  // name and offset, no daylight saving
+    DaylightName,   // and a daylight name, nothing after it: the built-in window
+    RuleStored,     // and a window, stored
+    RuleRejected,   // and a window text that failed: the built-in window
 };
 
-// The window of the active rule for a year with the given leap flag (1 when
-// it has a 29 February) and weekday of 1 January (0 = Sunday).
-DstWindow dst_window(std::int32_t leap, std::int32_t jan1_weekday);
-
-// Classifies second `second_of_day` of day `yday` under `window` and the
-// active rule's times and shift. With `report_end_hour` false the repeated
-// hour is reported as Standard. A window whose start lies after its end
-// spans the turn of the year.
-DstClass classify_dst(DstWindow window, std::int32_t yday, std::int32_t second_of_day,
-                      bool report_end_hour);
-
-// --- Conversions -----------------------------------------------------------
-
-// How break_down_time() reads and shows a moment.
-enum class BreakDownMode {
-    // The clock as it shows on the wall: the shift applies in StartHour and
-    // Daylight, and the repeated hour is reported as Standard.
-    Display,
-    // Reads the seconds as a wall-clock sum taken as standard time: only
-    // StartHour takes the shift, and the repeated hour is reported as EndHour.
-    Classify,
+// Why a window text failed.
+enum class RuleFailure : std::int32_t {
+    None,
+    MissingComma,     // a number has no comma before it
+    OutOfRange,       // a month, week or day outside its range
+    ShiftOutOfRange,  // a shift outside -86399..86399
+    TextAfterShift,   // anything, white space included, after the shift
 };
 
-// Fills `record` with the local calendar fields of `*value` under the zone
-// offset `offset` (seconds west of UTC) and the active rule. Returns
-// `&record`, or null, leaving `record` untouched, when `value` is null, is
-// -1, or lies before 1970-01-01 00:00:00 local standard time.
-BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record, std::int32_t offset,
-                                BreakDownMode mode);
+// What read_tz_value() read, for callers that explain a rule to a person.
+// Byte offsets count from the start of the text.
+struct ZoneReading {
+    ZoneRule rule;
+    ReadingStop stop = ReadingStop::Absent;
+    // Which of the nine numbers failed: 1 start month, 2 start week, 3 start
+    // day, 4 start time, 5 end month, 6 end week, 7 end day, 8 end time,
+    // 9 shift; 0 unless the stop is RuleRejected.
+    std::int32_t rejected_field = 0;
+    RuleFailure failure = RuleFailure::None;
+    // Where the failing number starts, where its comma was expected
+    // (MissingComma), or where the text after the shift starts
+    // (TextAfterShift); 0 unless the stop is RuleRejected.
+    std::size_t rejected_at = 0;
+    // Where the offset ended, which is where the daylight name starts; 0 for
+    // Absent and TooShort, 3 for NameOnly.
+    std::size_t offset_end = 0;
+};
 
-// The local wall-clock reading of `value`, or null when it has none. The
-// result is one record owned by this function and overwritten by the next
-// call; a failed call leaves it as it was. Not reentrant.
-const BrokenDownTime* local_time_of(const TimeValue& value);
+// Reads a `TZ` text over the built-in rule. Never fails.
+//
+// Example:
+//
+//   read_tz_value("CET-1CEST,3,-1,0,7200,10,-1,0,10800,3600")
+//   // rule: CET, minutes_west -60, dst_name CES, the built-in window;
+//   // stop RuleRejected, rejected_field 1, failure MissingComma,
+//   // rejected_at 8 (the "T"), offset_end 5
+//
+//   read_tz_value("EST5EDT,4,1,0,3600,10,-1,0,7200,90000")
+//   // stop RuleRejected, rejected_field 9, failure ShiftOutOfRange,
+//   // rejected_at 32; the built-in window stays
+[[nodiscard]] ZoneReading read_tz_value(const char* tz_value) noexcept;
 
-// The time value of the wall-clock reading in `local` (fields may lie
-// outside their ranges and carry over), or -1 when it lies outside
+// read_tz_value(tz_value).rule.
+[[nodiscard]] ZoneRule zone_rule_from_tz(const char* tz_value) noexcept;
+
+// --- The zone --------------------------------------------------------------
+
+// A zone rule with what the conversions derive from it, built only by
+// make_zone(), so that nothing derived can disagree with its rule. A
+// default-constructed Zone is the built-in rule. Small, trivially copyable,
+// and safe to share between threads.
+class Zone {
+public:
+    Zone() noexcept;
+
+    [[nodiscard]] const ZoneRule& rule() const noexcept { return rule_; }
+    // 1 exactly when the rule has daylight saving (a non-empty dst_name).
+    [[nodiscard]] std::int32_t daylight_flag() const noexcept { return daylight_flag_; }
+    // The standard-time offset that both conversions use, in seconds west of
+    // UTC: minutes_west * 60 when minutes_west lies within -1440..1440, and
+    // otherwise 18000 (five hours west).
+    [[nodiscard]] std::int32_t offset_seconds() const noexcept { return offset_seconds_; }
+
+private:
+    friend Zone make_zone(const ZoneRule& rule) noexcept;
+    Zone(const ZoneRule& rule, std::int32_t daylight_flag, std::int32_t offset_seconds) noexcept
+        : rule_(rule), daylight_flag_(daylight_flag), offset_seconds_(offset_seconds) {}
+
+    ZoneRule rule_;
+    std::int32_t daylight_flag_;
+    std::int32_t offset_seconds_;
+};
+
+// The zone of `rule`. When a month, week, day or the shift lies outside the
+// range that ZoneRule states, the nine window fields are the built-in
+// rule's instead, as when read_tz_value() rejects a window.
+[[nodiscard]] Zone make_zone(const ZoneRule& rule) noexcept;
+
+// make_zone(zone_rule_from_tz(tz_value)).
+[[nodiscard]] Zone zone_from_tz(const char* tz_value) noexcept;
+
+// --- Conversions under a zone ----------------------------------------------
+
+// Fills `result` with the local wall-clock reading of `value` under `zone`;
+// tm_isdst is -1 without daylight saving, else Standard, StartHour (the
+// first `shift` seconds of daylight saving) or Daylight. False, leaving
+// `result` untouched, when `value` is -1 or lies before 1970-01-01 00:00:00
+// local standard time.
+//
+// Example (the built-in rule; clocks go forward at 4/6/2003 1:00:00 and
+// back at 10/26/2003 2:00:00):
+//
+//   1049608799 -> 4/6/2003 0:59:59, tm_isdst 0
+//   1049608800 -> 4/6/2003 2:00:00, tm_isdst 1
+//   1067147999 -> 10/26/2003 1:59:59, tm_isdst 2
+//   1067148000 -> 10/26/2003 1:00:00, tm_isdst 0
+[[nodiscard]] bool local_time_of(const Zone& zone, TimeValue value,
+                                 BrokenDownTime& result) noexcept;
+
+// The time value of the wall-clock reading in `local` under `zone` (fields
+// may lie outside their ranges and carry over), or -1 when it lies outside
 // 1970..2037 or outside 0..2147483647. The reading is rewritten: the month
 // is normalised into the year at once, and when the reading can be placed
 // the fields are normalised, tm_wday and tm_yday filled in, and tm_isdst set
@@ -191,7 +246,75 @@ const BrokenDownTime* local_time_of(const TimeValue& value);
 // shift; a reading in the repeated hour is daylight time when the entry
 // tm_isdst is non-zero (tm_isdst stays EndHour) and standard time when it is
 // zero (tm_isdst becomes Standard).
-TimeValue time_of_local(BrokenDownTime& local);
+//
+// Example (the built-in rule):
+//
+//   4/6/2003 1:30:00 (skipped)           -> 1049610600, reading 4/6/2003 2:30:00, tm_isdst 1
+//   10/26/2003 1:30:00, tm_isdst 1       -> 1067146200, tm_isdst 3
+//   10/26/2003 1:30:00, tm_isdst 0       -> 1067149800, tm_isdst 0
+[[nodiscard]] TimeValue time_of_local(const Zone& zone, BrokenDownTime& local) noexcept;
+
+// What a wall-clock reading is under a zone.
+enum class LocalKind : std::int32_t {
+    Unique,    // it occurs once
+    Skipped,   // the clock jumps over it when daylight saving starts
+    Repeated,  // the clock shows it twice when daylight saving ends
+    None,      // it has no time value (outside 1970..2037 or 0..2147483647)
+};
+
+struct LocalLookup {
+    LocalKind kind = LocalKind::None;
+    // What time_of_local() gives with a non-zero hint: what the tickdate
+    // command prints for the reading. -1 for None.
+    TimeValue value = -1;
+    // Repeated: the daylight-time moment and the standard-time moment, an
+    // hour (the shift) apart. Otherwise both are `value`.
+    TimeValue first_pass = -1;
+    TimeValue second_pass = -1;
+    // Skipped and Repeated: the time value at which the clock changes, the
+    // first moment of daylight time or of standard time again. Otherwise
+    // `value`.
+    TimeValue transition = -1;
+};
+
+// Looks up the wall-clock reading `reading` (as time_of_local() reads it;
+// its tm_isdst, tm_wday and tm_yday are ignored) under `zone`.
+//
+// Example (the built-in rule):
+//
+//   7/4/2003 12:00:00   -> Unique,   value 1057334400
+//   4/6/2003 1:30:00    -> Skipped,  value 1049610600 (shown as 2:30:00 daylight time),
+//                          transition 1049608800 (0:59:59 standard becomes 2:00:00)
+//   10/26/2003 1:30:00  -> Repeated, value 1067146200, first_pass 1067146200,
+//                          second_pass 1067149800,
+//                          transition 1067148000 (1:59:59 daylight becomes 1:00:00)
+//   1/1/2038 0:00:00    -> None,     value -1
+[[nodiscard]] LocalLookup look_up_local(const Zone& zone, const BrokenDownTime& reading) noexcept;
+
+// --- The process-wide zone of the tickdate command -------------------------
+//
+// One active zone per process, the built-in rule until load_zone_rule()
+// replaces it. Not for use from more than one thread.
+
+// Reads `TZ` from the process environment (the first entry whose name is
+// "TZ" in any letter case) into the active zone. Called once at start-up,
+// before any conversion.
+void load_zone_rule() noexcept;
+
+// The active zone.
+[[nodiscard]] const Zone& active_zone() noexcept;
+
+// active_zone().offset_seconds().
+[[nodiscard]] std::int32_t zone_offset_seconds() noexcept;
+
+// local_time_of() under the active zone, into one record owned by this
+// function and overwritten by the next call; null when `value` has no local
+// time, and then the record stays as it was. Not reentrant.
+[[nodiscard]] const BrokenDownTime* local_time_of(const TimeValue& value) noexcept;
+
+// time_of_local() under the active zone. Its result may be dropped by a
+// caller that only wants the reading normalised.
+TimeValue time_of_local(BrokenDownTime& local) noexcept;
 
 }  // namespace tickdate
 

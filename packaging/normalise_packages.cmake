@@ -1,0 +1,65 @@
+# Run by cpack after it has made its packages. Two things in CPack's own
+# output depend on the file system the build ran on, not only on the
+# commit: an archive lists each directory in the order the file system
+# returns its entries, and a Debian package's Installed-Size counts the
+# directories' own sizes on disk. This script rewrites each package from its
+# own contents with neither: entries sorted by name, owned by root, the
+# usual permissions, every time stamp clamped to SOURCE_DATE_EPOCH, and the
+# Installed-Size counted the way dpkg-gencontrol counts it.
+cmake_policy(VERSION 3.25)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed ERROR_VARIABLE err)
+    if(failed)
+        message(FATAL_ERROR "${ARGN}: ${err}")
+    endif()
+endfunction()
+
+set(epoch $ENV{SOURCE_DATE_EPOCH})
+if(NOT epoch MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
+endif()
+
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+    get_filename_component(name ${package} NAME)
+    set(scratch ${CPACK_TOPLEVEL_DIRECTORY}/normalise/${name})
+    file(REMOVE_RECURSE ${scratch})
+    file(MAKE_DIRECTORY ${scratch})
+
+    if(name MATCHES "\\.deb$")
+        run(dpkg-deb --raw-extract ${package} ${scratch}/tree)
+        # One KiB for each directory and link, and each file's size in KiB,
+        # rounded up.
+        file(GLOB_RECURSE entries LIST_DIRECTORIES true ${scratch}/tree/*)
+        set(kib 0)
+        foreach(entry IN LISTS entries)
+            if(entry MATCHES "/tree/DEBIAN(/|$)")
+                continue()
+            endif()
+            if(IS_SYMLINK ${entry} OR IS_DIRECTORY ${entry})
+                math(EXPR kib "${kib} + 1")
+            else()
+                file(SIZE ${entry} bytes)
+                math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
+            endif()
+        endforeach()
+        file(READ ${scratch}/tree/DEBIAN/control control)
+        string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
+        file(WRITE ${scratch}/tree/DEBIAN/control "${control}")
+        run(dpkg-deb --root-owner-group -Zgzip -z9 --build ${scratch}/tree ${package})
+    elseif(name MATCHES "\\.tar\\.gz$")
+        file(MAKE_DIRECTORY ${scratch}/tree)
+        run(tar -xzf ${package} -C ${scratch}/tree)
+        file(GLOB top RELATIVE ${scratch}/tree ${scratch}/tree/*)
+        execute_process(
+            COMMAND tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner
+                    --mode=u+rwX,go=rX --mtime=@${epoch} --clamp-mtime -C ${scratch}/tree -cf - ${top}
+            COMMAND gzip -9n
+            OUTPUT_FILE ${package}.normalised RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "repacking ${name} failed")
+        endif()
+        file(RENAME ${package}.normalised ${package})
+    endif()
+    file(REMOVE_RECURSE ${scratch})
+endforeach()

@@ -1,0 +1,37 @@
+/* The installed library from C: the same conversions as the C++ consumer,
+ * through the C interface. */
+#include <stdio.h>
+
+#include <tickdate/timemodel_c.h>
+
+static void print_conversion(const tickdate_zone* zone, int32_t value) {
+    tickdate_broken_down_time local;
+    tickdate_broken_down_time reading;
+    if (!tickdate_local_time_of(zone, value, &local)) {
+        printf("%d has no local time\n", (int)value);
+        return;
+    }
+    reading = local;
+    reading.tm_isdst = 1;
+    printf("%d/%d/%d %d:%02d:%02d %d\n", (int)local.tm_mon + 1, (int)local.tm_mday,
+           (int)local.tm_year + 1900, (int)local.tm_hour, (int)local.tm_min, (int)local.tm_sec,
+           (int)tickdate_time_of_local(zone, &reading));
+}
+
+int main(void) {
+    tickdate_zone new_york;
+    tickdate_zone sydney;
+    tickdate_broken_down_time reading = {0, 30, 1, 26, 9, 103, 0, 0, 0};
+    tickdate_local_lookup lookup;
+
+    tickdate_zone_from_tz(&new_york, NULL);
+    tickdate_zone_from_tz(&sydney, "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600");
+    print_conversion(&new_york, 1000000000);
+    print_conversion(&sydney, 1000000000);
+
+    lookup = tickdate_look_up_local(&new_york, &reading);
+    if (lookup.kind == TICKDATE_LOCAL_REPEATED) {
+        printf("repeated: %d then %d\n", (int)lookup.first_pass, (int)lookup.second_pass);
+    }
+    return 0;
+}
