@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char** saved_environment = environ;
     environ = environment;
-    tickdate::install_zone_rule(tickdate::builtin_zone_rule);
+    // The driver reads TZ itself, over the built-in rule.
+    fuzz::use_zone_rule(nullptr);
     Captured out;
     Captured err;
     const int status = tickdate::run_tickdate(static_cast<int>(argv.size() - 1), argv.data(),

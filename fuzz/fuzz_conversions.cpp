@@ -9,7 +9,6 @@
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "tickdate/timemodel.h"
-#include "zone_fixture.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool ordinary(const tickdate::ZoneRule& rule) {
            inside(rule.end_month) && (months_apart >= 2 || months_apart <= -2);
 }
 
-void check_value(TimeValue value, bool round_trip) {
+void check_value(TimeValue value, const fuzz::ZoneState& zone, bool round_trip) {
     const std::int32_t offset = tickdate::zone_offset_seconds();
     const std::int64_t standard = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
                                                             static_cast<std::uint32_t>(offset));
@@ -52,11 +51,10 @@ void check_value(TimeValue value, bool round_trip) {
                       t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_year >= 69 && t.tm_year <= 138,
                   "fields in range");
     const bool shifted = t.tm_isdst == 1 || t.tm_isdst == 2;
-    fuzz::require(t.tm_isdst >= (tickdate::daylight_flag() ? 0 : -1) &&
-                      t.tm_isdst <= (tickdate::daylight_flag() ? 2 : -1),
+    fuzz::require(t.tm_isdst >= (zone.flag ? 0 : -1) && t.tm_isdst <= (zone.flag ? 2 : -1),
                   "daylight class of the rule");
     const std::int64_t wall = reference::wall_seconds(t);
-    fuzz::require(wall == standard + (shifted ? tickdate::active_zone_rule().shift : 0),
+    fuzz::require(wall == standard + (shifted ? zone.rule.shift : 0),
                   "wall clock is standard time plus the applied shift");
     const std::int64_t days = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;
     fuzz::require(t.tm_wday == ((days + 4) % 7 + 7) % 7, "weekday of the date");
@@ -65,7 +63,7 @@ void check_value(TimeValue value, bool round_trip) {
     if (!round_trip || t.tm_year > 137 || value < 0) {
         return;
     }
-    fuzz::require(converts_back(value, t),
+    fuzz::require(converts_back(value, t, zone.rule.shift),
                   "the reading converts back, the second pass with the hint 0");
 }
 
@@ -76,15 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tz_size =
         end_of_tz != nullptr ? static_cast<std::size_t>(end_of_tz - data) : size;
     const auto tz = fuzz::exact_string(data, tz_size);
-    testing_zone::install_tz_value(tz.get());
-    const bool round_trip = ordinary(tickdate::active_zone_rule());
+    const fuzz::ZoneState zone = fuzz::use_zone_rule(tz.get());
+    const bool round_trip = ordinary(zone.rule);
 
     std::size_t at = tz_size + (end_of_tz != nullptr ? 1 : 0);
     for (; at + 4 <= size; at += 4) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, data + at, 4);
         const auto value = static_cast<TimeValue>(bits);
-        check_value(value, round_trip);
+        check_value(value, zone, round_trip);
         // Fields far outside their ranges never overflow and give a value or -1.
         BrokenDownTime wild{};
         std::memcpy(&wild, data + at, std::min<std::size_t>(sizeof wild, size - at));

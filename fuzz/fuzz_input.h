@@ -12,7 +12,23 @@
 #include <memory>
 #include <vector>
 
+#include "tickdate/timemodel.h"
+#include "tickdate/timemodel_internal.h"
+
 namespace fuzz {
+
+// The active zone rule and its flag after use_zone_rule().
+struct ZoneState {
+    const tickdate::ZoneRule& rule;
+    std::int32_t flag;
+};
+
+// Installs the rule that `tz_value` (null: none) sets over the built-in rule:
+// the fuzzers' one contact with the process-wide zone.
+inline ZoneState use_zone_rule(const char* tz_value) {
+    tickdate::install_zone_rule(tickdate::zone_rule_from_tz(tz_value));
+    return {tickdate::active_zone_rule(), tickdate::daylight_flag()};
+}
 
 // One C string: the bytes up to the first NUL.
 inline std::unique_ptr<char[]> exact_string(const std::uint8_t* data, std::size_t size) {

@@ -7,10 +7,12 @@
 
 namespace {
 
+using command::diagnostic;
 using command::Output;
 using command::run;
+using command::usage_line;
+using command::write_failure;
 
-const std::string usage_line = "\nUsage: tickdate [-h] [DateTime...]\n";
 const std::string full_usage = usage_line +
                                "\n"
                                "  -h\t    This message\n"
@@ -23,10 +25,6 @@ const std::string full_usage = usage_line +
                                "\n"
                                "Copyright (c) 2026 the tickdate developers\n"
                                "All rights reserved.\n";
-const std::string write_failure = "Can not write standard output\n";
-
-std::string diagnostic(const std::string& message) { return "\n" + message + "\n" + usage_line; }
-
 struct RunCase {
     std::vector<std::string> arguments;
     std::string out;
@@ -76,6 +74,7 @@ TEST(Command, BuiltInRule) {
             {{"0x4650"}, "1/1/1970 0:00:00\n", "", 0},
             {{"4650"}, "", diagnostic("Can not convert 4650 (4650)"), 255},
             {{"20000/6"}, "1/1/1970 0:33:20\n", "", 0},
+            {{"1/2/"}, "", diagnostic("Can not convert 1/2/ (1)"), 255},
             {{"1e9"}, "", diagnostic("Can not convert 1e9 (489)"), 255},
             {{"99999999999"}, "", diagnostic("Can not convert 99999999999 (errno=2)"), 255},
             {{"ffffffff"}, "", diagnostic("Can not convert ffffffff (-1)"), 255},
@@ -92,7 +91,12 @@ TEST(Command, BuiltInRule) {
             {{"2147501648"}, "", diagnostic("Can not convert 2147501648 (-2147465648)"), 255},
             // A time argument is recognised by its ":" alone.
             {{"12/25/03", "/1:00"}, "1072328400\n", "", 0},
-            {{"12/25/03"}, "1072328400\n", "", 0},
+            // A four-digit year from 1900 on counts from 1900.
+            {{"1000/1/1900"}, "418021200\n", "", 0},
+            // A result of 0 has no sign.
+            {{"1/1/1970", "-5:00"}, "0\n", "", 0},
+            // A text with a letter a-f is hexadecimal even after a leading "0".
+            {{"0abcdef"}, "5/11/1970 3:36:15\n", "", 0},
             // A result line is written even when the text has a "%".
             {{"%s%n"}, "", diagnostic("Can not convert %s%n (0)"), 255},
         });
@@ -112,8 +116,12 @@ TEST(Command, ZoneRulesFromTheEnvironment) {
                   "",
                   0}});
     // Malformed values: too short keeps the built-in rule, three bytes mean UTC.
-    expect_runs({"TZ=X"}, {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
+    expect_runs(
+        {"TZ=X"},
+        {{{"1000000000", "10/26/03", "1:30:00"}, "9/8/2001 21:46:40\n1067146200\n", "", 0}});
     expect_runs({"TZ=UTC"}, {{{"1000000000"}, "9/9/2001 1:46:40\n", "", 0}});
+    // An offset of more than a day west converts as the built-in five hours.
+    expect_runs({"TZ=ABC25"}, {{{"1000000000", "1/1/1970"}, "9/8/2001 20:46:40\n18000\n", "", 0}});
     expect_runs({"TZ=", "TZ=UTC"}, {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
     expect_runs({"TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
                 {{{"1000000000"}, "9/8/2001 21:46:40\n", "", 0}});
@@ -128,9 +136,22 @@ TEST(Command, ClockFieldsATimeLeavesOutAreZero) {
 }
 
 TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
-    const command::Result result = run({"1000000000", "12/25/03", "-x"}, {}, Output::merged);
-    EXPECT_EQ(result.out, diagnostic("Switch -x unknown") + "9/8/2001 21:46:40\n1072328400\n");
-    EXPECT_EQ(result.status, 255);
+    // Results wait in a buffer of 4096 bytes: a diagnostic comes before the
+    // results that have not filled it, and after the 4096 bytes that have.
+    for (const std::size_t count : {std::size_t{2}, std::size_t{300}}) {
+        std::vector<std::string> arguments(count, "1000000000");
+        std::string results;
+        for (std::size_t i = 0; i < count; ++i) {
+            results += "9/8/2001 21:46:40\n";
+        }
+        arguments.emplace_back("-x");
+        const std::size_t written = results.size() / 4096 * 4096;
+        const command::Result result = run(arguments, {}, Output::merged);
+        EXPECT_TRUE(result.out == results.substr(0, written) + diagnostic("Switch -x unknown") +
+                                      results.substr(written))
+            << count << " results";
+        EXPECT_EQ(result.status, 255);
+    }
 }
 
 TEST(Command, TerminalGetsEachResultLineAtOnce) {
@@ -177,13 +198,37 @@ TEST(Command, OutputThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(usage.err, full_usage);
         EXPECT_EQ(usage.status, 255);
     }
+    // A full non-blocking terminal refuses lines with EAGAIN; the stream
+    // drops them, so only its error indicator tells, not the final flush.
+    const std::vector<std::string> arguments(20000, "1000000000");
+    const command::Result refused = run(arguments, {}, Output::full_terminal);
+    if (IsSkipped()) {
+        return;
+    }
+    EXPECT_EQ(refused.err, write_failure);
+    EXPECT_EQ(refused.status, 255);
 }
 
 TEST(Command, BrokenPipeEndsTheRunByItsSignal) {
-    const std::vector<std::string> arguments(2000, "1000000000");
-    const command::Result result = run(arguments, {}, Output::broken);
+    const command::Result result = run({"1000000000"}, {}, Output::broken);
     EXPECT_EQ(result.status, 128 + 13);  // SIGPIPE
     EXPECT_EQ(result.err, "");
 }
+
+#ifdef TICKDATE_ALLOCATION_COUNTER
+TEST(Command, RunsWithoutHeapAllocation) {
+    // Every kind of argument, a diagnostic and the usage text.
+    const std::vector<std::string> arguments = {"1000000000", "3B9ACA00", "12/25/03", "10:30:15",
+                                                "10/26/03",   "1:30:00",  "1/1/70",   "0x4650"};
+    const command::Result result = run(arguments, {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER,
+                                                   "TZ=EST5EDT,4,1,0,3600,10,-1,0,7200,3600"});
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    const command::Result failed =
+        run({"1000000000", "99999999999"}, {"LD_PRELOAD=" TICKDATE_ALLOCATION_COUNTER});
+    EXPECT_EQ(failed.err, diagnostic("Can not convert 99999999999 (errno=2)"));
+    EXPECT_EQ(failed.status, 255);
+}
+#endif
 
 }  // namespace

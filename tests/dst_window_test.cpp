@@ -34,6 +34,12 @@ TEST(DstWindow, PlacesBothEndsOfTheYear) {
         {"EST5EDT,4,1,3,0,10,-1,6,0,3600", 0, 3, 98, 304},
         {"EST5EDT,4,4,6,0,12,-1,6,0,3600", 0, 3, 122, 367},
         {"EST5EDT,1,1,0,0,1,-4,0,0,3600", 0, 3, 4, 4},
+        // 29 February counts: 1 March, the last Sunday in February, the
+        // second Sunday in March and the first in February.
+        {"EST5EDT,3,0,1,0,2,-1,0,0,3600", 0, 3, 59, 53},
+        {"EST5EDT,3,0,1,0,2,-1,0,0,3600", 1, 4, 60, 59},
+        {"EST5EDT,3,2,0,0,2,1,0,0,3600", 0, 3, 67, 32},
+        {"EST5EDT,3,2,0,0,2,1,0,0,3600", 1, 4, 73, 31},
     };
     for (const WindowCase& c : cases) {
         const testing_zone::ScopedZone zone(c.tz);
@@ -101,15 +107,25 @@ TEST(ClassifyDst, SouthernRuleSpansTheTurnOfTheYear) {
 }
 
 TEST(ClassifyDst, StartAndEndOnTheSameDay) {
-    // Both on 10 April (day 99 of a common year).
-    const testing_zone::ScopedZone zone("EST5EDT,4,0,10,3600,4,0,10,7200,3600");
-    expect_spans({99, 99}, {
-                               {98, 0, 86399, standard, standard},
-                               {99, 0, 3599, daylight, daylight},
-                               {99, 3600, 7199, start_hour, start_hour},
-                               {99, 7200, 86399, daylight, daylight},
-                               {100, 0, 86399, standard, standard},
-                           });
+    // Both on 10 April (day 99 of a common year). The end hour, 3600-7199
+    // in standard seconds, hides behind the start hour; with the end two
+    // hours later both hours lie in daylight time, which outranks them.
+    for (const auto& [tz, spans] : std::vector<std::pair<const char*, std::vector<Span>>>{
+             {"EST5EDT,4,0,10,3600,4,0,10,7200,3600",
+              {{99, 0, 3599, daylight, daylight},
+               {99, 3600, 7199, start_hour, start_hour},
+               {99, 7200, 86399, daylight, daylight}}},
+             {"EST5EDT,4,0,10,3600,4,0,10,10800,3600",
+              {{99, 0, 3599, daylight, daylight},
+               {99, 3600, 7199, daylight, daylight},
+               {99, 7200, 10799, daylight, daylight},
+               {99, 10800, 86399, daylight, daylight}}},
+         }) {
+        const testing_zone::ScopedZone zone(tz);
+        expect_spans({99, 99}, spans);
+        expect_spans({99, 99},
+                     {{98, 0, 86399, standard, standard}, {100, 0, 86399, standard, standard}});
+    }
 }
 
 TEST(ClassifyDst, ZeroShiftHasNoTransitionIntervals) {

@@ -7,15 +7,12 @@
 
 namespace {
 
+using command::diagnostic;
 using command::run;
 
 // The largest single argument or environment string that execve takes:
 // 32 pages of 4 KiB, including the terminating NUL.
 constexpr std::size_t max_string = 32 * 4096 - 1;
-
-const std::string usage_line = "\nUsage: tickdate [-h] [DateTime...]\n";
-
-std::string diagnostic(const std::string& message) { return "\n" + message + "\n" + usage_line; }
 
 // What one argument of a single byte does: "-" and "/" are switches, digits
 // and the letters a-f and A-F are (hexadecimal) numbers too small to have a

@@ -83,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{southern, reading(10, 26, 2003, 2, 30, 0), LocalKind::Skipped, 1067099400,
                    1067099400, 1067099400, 1067097600},
         LookupCase{southern, reading(3, 30, 2003, 2, 30, 0), LocalKind::Repeated, 1048951800,
-                   1048951800, 1048955400, 1048953600}));
+                   1048951800, 1048955400, 1048953600},
+        // Clocks back at 0:30 daylight time: the first pass of 0:15 lies on
+        // the day before, and so does the transition, 23:30 standard time.
+        LookupCase{"EST5EDT,4,1,0,3600,10,-1,0,1800,3600", reading(10, 26, 2003, 0, 15, 0),
+                   LocalKind::Repeated, 1067141700, 1067141700, 1067145300, 1067142600}));
 
 // Rules whose skipped and repeated hours lie inside one day.
 constexpr const char* ordinary_rules[] = {

@@ -5,6 +5,7 @@
 
 #include "reading.h"
 #include "reference_calendar.h"
+#include "sunday_rule.h"
 #include "tickdate/timemodel.h"
 #include "zone_fixture.h"
 
@@ -56,6 +57,7 @@ TEST(LocalTimeOf, BuiltInRule) {
                       {1049612400, "4/6/2003 3:00:00", 0, 95, 2},
                       // Daylight time late in the evening moves into the next day.
                       {1057377599, "7/4/2003 23:59:59", 5, 184, 2},
+                      {1057377600, "7/5/2003 0:00:00", 6, 185, 2},
                       {1057379400, "7/5/2003 0:30:00", 6, 185, 2},
                       // The repeated hour shows twice, first as daylight time.
                       {1067144399, "10/26/2003 0:59:59", 0, 298, 2},
@@ -74,6 +76,8 @@ TEST(LocalTimeOf, BuiltInRule) {
 
 TEST(LocalTimeOf, OtherRules) {
     expect_values(testing_zone::no_daylight, {{1057338000, "7/4/2003 12:00:00", 5, 184, -1}});
+    // At UTC the first value is the first second.
+    expect_values("ABC", {{0, "1/1/1970 0:00:00", 4, 0, -1}});
     expect_values(testing_zone::southern, {
                                               {1072877400, "1/1/2004 0:30:00", 4, 0, 2},
                                               {1104499800, "1/1/2005 0:30:00", 6, 0, 2},
@@ -106,8 +110,7 @@ TEST(LocalTimeOf, FailedCallLeavesTheResultAsItWas) {
     const BrokenDownTime before = *first;
     EXPECT_EQ(local_time_of(-1), nullptr);
     EXPECT_EQ(local_time_of(0), nullptr);
-    EXPECT_EQ(reading_of(*first), reading_of(before));
-    EXPECT_EQ(first->tm_isdst, before.tm_isdst);
+    EXPECT_EQ(fields_of(*first), fields_of(before));
     EXPECT_EQ(local_time_of(1049608800), first) << "one record, reused";
 }
 
@@ -115,43 +118,7 @@ TEST(BreakDownTime, AbsentValueFailsAndLeavesTheRecord) {
     BrokenDownTime record{1, 2, 3, 4, 5, 6, 0, 7, 8};
     EXPECT_EQ(tickdate::break_down_time(nullptr, record, 0, tickdate::BreakDownMode::Display),
               nullptr);
-    EXPECT_EQ(record.tm_sec, 1);
-    EXPECT_EQ(record.tm_isdst, 8);
-}
-
-// The zone rules below in a form the reference calendar can apply: each
-// window end is a week-th (or week-th last) Sunday at a second of the day.
-struct SundayRule {
-    const char* tz;
-    std::int64_t offset;
-    int start_month, start_week;
-    std::int64_t start_time;
-    int end_month, end_week;
-    std::int64_t end_time;
-    std::int64_t shift;
-};
-
-std::ostream& operator<<(std::ostream& out, const SundayRule& rule) {
-    return out << "TZ=" << (rule.tz == nullptr ? "(built-in)" : rule.tz);
-}
-
-constexpr SundayRule builtin_rule{nullptr, 18000, 4, 1, 3600, 10, -1, 7200, 3600};
-constexpr SundayRule southern_rule{
-    testing_zone::southern, -36000, 10, -1, 7200, 3, -1, 10800, 3600};
-constexpr SundayRule half_hour_rule{
-    "ABC3:30DEF,3,2,0,7200,11,1,0,7200,1800", 12600, 3, 2, 7200, 11, 1, 7200, 1800};
-
-// The local standard seconds at which daylight saving starts and ends in a year.
-struct Transitions {
-    std::int64_t start;
-    std::int64_t end;
-};
-
-Transitions transitions(const SundayRule& rule, std::int64_t year) {
-    return {
-        reference::nth_sunday(year, rule.start_month, rule.start_week) * 86400 + rule.start_time,
-        reference::nth_sunday(year, rule.end_month, rule.end_week) * 86400 + rule.end_time -
-            rule.shift};
+    EXPECT_EQ(fields_of(record), fields_of(BrokenDownTime{1, 2, 3, 4, 5, 6, 0, 7, 8}));
 }
 
 struct Expected {
@@ -237,7 +204,7 @@ TEST(LocalTimeOf, AnyShiftKeepsFieldsInRangeAndCarriesTheDate) {
     for (const char* tz : {"ABC0XYZ,1,0,1,0,12,-1,6,0,-86399", "ABC0XYZ,1,0,1,0,12,-1,6,0,-3600",
                            "ABC0XYZ,1,0,1,0,12,-1,6,0,82800", "ABC0XYZ,1,0,1,0,12,-1,6,0,86399"}) {
         const testing_zone::ScopedZone zone(tz);
-        const std::int64_t shift = tickdate::active_zone_rule().shift;
+        const std::int64_t shift = zone.rule().shift;
         int mismatches = 0;
         for (std::int64_t value = 0; value <= 2147483647; value += 3989) {
             const BrokenDownTime* local = local_time_of(static_cast<TimeValue>(value));

@@ -3,6 +3,8 @@
 #ifndef TICKDATE_TESTS_READING_H
 #define TICKDATE_TESTS_READING_H
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,12 @@ inline std::string reading_of(const tickdate::BrokenDownTime& t) {
     std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d", t.tm_mon + 1, t.tm_mday,
                   t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
     return text;
+}
+
+// All nine fields, so that one comparison covers the whole record.
+inline std::array<std::int32_t, 9> fields_of(const tickdate::BrokenDownTime& t) {
+    return {t.tm_sec,  t.tm_min,  t.tm_hour, t.tm_mday, t.tm_mon,
+            t.tm_year, t.tm_wday, t.tm_yday, t.tm_isdst};
 }
 
 // A record holding a wall-clock reading, the way the command fills it.

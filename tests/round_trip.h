@@ -9,9 +9,10 @@
 
 // Whether `shown`, the wall-clock reading of `value`, converts back to
 // `value`: with the hint 1, or, for the second pass through the repeated hour
-// alone, with the hint 0, the hint 1 then naming the first pass one shift
-// earlier.
-inline bool converts_back(tickdate::TimeValue value, const tickdate::BrokenDownTime& shown) {
+// alone, with the hint 0, the hint 1 then naming the first pass one `shift`
+// (the rule's) earlier.
+inline bool converts_back(tickdate::TimeValue value, const tickdate::BrokenDownTime& shown,
+                          std::int64_t shift) {
     tickdate::BrokenDownTime reading = shown;
     reading.tm_isdst = 1;
     const tickdate::TimeValue first_pass = tickdate::time_of_local(reading);
@@ -20,8 +21,7 @@ inline bool converts_back(tickdate::TimeValue value, const tickdate::BrokenDownT
     }
     reading = shown;
     reading.tm_isdst = 0;
-    return shown.tm_isdst == 0 &&
-           std::int64_t{first_pass} == std::int64_t{value} - tickdate::active_zone_rule().shift &&
+    return shown.tm_isdst == 0 && std::int64_t{first_pass} == std::int64_t{value} - shift &&
            tickdate::time_of_local(reading) == value;
 }
 

@@ -30,27 +30,120 @@ constexpr rlim_t child_stack_limit = rlim_t{1} << 30;
     std::abort();
 }
 
-void read_all(int out_fd, std::string& out, int err_fd, std::string& err) {
-    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    std::string* sinks[2] = {&out, &err};
-    int open_count = err_fd < 0 ? 1 : 2;
+// The descriptors of one run; -1 where the output mode has none.
+struct Channels {
+    int out_read = -1;
+    int out_write = -1;
+    int err_read = -1;
+    int err_write = -1;
+    int terminal = -1;        // the pseudo-terminal's master side
+    int terminal_slave = -1;  // its slave side, the child's standard output
+    bool usable = true;       // false: no pseudo-terminal here; the test is skipped
+};
+
+void open_pipe(int& read_end, int& write_end) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    read_end = ends[0];
+    write_end = ends[1];
+}
+
+void close_fd(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+Channels set_up(Output output) {
+    Channels channels;
+    if (output == Output::terminal || output == Output::full_terminal) {
+        channels.terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (channels.terminal < 0 || grantpt(channels.terminal) != 0 ||
+            unlockpt(channels.terminal) != 0) {
+            // A package build's chroot may have no pseudo-terminals at all.
+            [] { GTEST_SKIP() << "no pseudo-terminal can be opened here"; }();
+            close_fd(channels.terminal);
+            channels.usable = false;
+            return channels;
+        }
+        // The child inherits the slave side already open, so the master
+        // reads everything it writes and then sees the end. A terminal that
+        // is never read fills up; non-blocking, its writes then fail at once.
+        const int blocking = output == Output::full_terminal ? O_NONBLOCK : 0;
+        channels.terminal_slave =
+            open(ptsname(channels.terminal), O_RDWR | O_NOCTTY | O_CLOEXEC | blocking);
+        if (channels.terminal_slave < 0) {
+            fail("open pseudo-terminal");
+        }
+    } else if (output != Output::dev_full && output != Output::closed) {
+        open_pipe(channels.out_read, channels.out_write);
+    }
+    if (output != Output::merged && output != Output::terminal) {
+        open_pipe(channels.err_read, channels.err_write);
+    }
+    // Closed before the child exists, so that its first write already
+    // meets a broken pipe.
+    if (output == Output::broken) {
+        close_fd(channels.out_read);
+    }
+    return channels;
+}
+
+[[noreturn]] void exec_child(const Channels& channels, Output output, const char* program,
+                             char* const* argv, char* const* envp) {
+    const rlimit stack = {child_stack_limit, child_stack_limit};
+    setrlimit(RLIMIT_STACK, &stack);
+    signal(SIGPIPE, SIG_DFL);
+    int out_fd = channels.out_write;
+    int err_fd = channels.err_write;
+    if (output == Output::terminal || output == Output::full_terminal) {
+        out_fd = channels.terminal_slave;
+    }
+    if (output == Output::terminal) {
+        err_fd = channels.terminal_slave;
+    } else if (output == Output::merged) {
+        err_fd = channels.out_write;
+    }
+    if (output == Output::dev_full) {
+        out_fd = open("/dev/full", O_WRONLY);
+    }
+    dup2(err_fd, STDERR_FILENO);
+    if (output == Output::closed) {
+        close(STDOUT_FILENO);
+    } else {
+        dup2(out_fd, STDOUT_FILENO);
+    }
+    execve(program, argv, envp);
+    _exit(127);
+}
+
+// Reads each descriptor until its end; a pseudo-terminal reports EIO once
+// the child has gone.
+void read_all(std::vector<std::pair<int, std::string*>> sources) {
+    std::vector<pollfd> fds;
+    for (const auto& source : sources) {
+        fds.push_back({source.first, POLLIN, 0});
+    }
+    std::size_t open_count = fds.size();
     char buffer[65536];
     while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
             fail("poll");
         }
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0) {
                 continue;
             }
             const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
             if (got > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(got));
+                sources[i].second->append(buffer, static_cast<std::size_t>(got));
             } else if (got == 0 || errno != EINTR) {
-                // A pseudo-terminal reports EIO once the child has gone.
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open_count;
@@ -59,120 +152,82 @@ void read_all(int out_fd, std::string& out, int err_fd, std::string& err) {
     }
 }
 
-}  // namespace
-
-Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-           Output output) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 3);
-#ifdef TICKDATE_EMULATOR
-    // A foreign executable runs through its emulator, which passes the
-    // arguments after the executable's path on unchanged.
-    argv.push_back(const_cast<char*>(TICKDATE_EMULATOR));
-    argv.push_back(const_cast<char*>(TICKDATE_EXECUTABLE));
-#else
-    argv.push_back(const_cast<char*>("tickdate"));
-#endif
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    envp.reserve(environment.size() + 1);
-    for (const std::string& entry : environment) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    }
-#ifdef TICKDATE_EMULATOR
-    // qemu-user hands the program its environment in reverse order, keeping
-    // only the last of entries with the same name. Reversed here, the
-    // program sees the order given; the repeats it drops are ones that no
-    // first-match lookup reaches.
-    std::reverse(envp.begin(), envp.end());
-#endif
-    envp.push_back(nullptr);
-
-    int out_pipe[2] = {-1, -1};
-    int err_pipe[2] = {-1, -1};
-    int terminal = -1;
-    if (output == Output::terminal) {
-        terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-            // A package build's chroot may have no pseudo-terminals at all.
-            [] { GTEST_SKIP() << "no pseudo-terminal can be opened here"; }();
-            if (terminal >= 0) {
-                close(terminal);
-            }
-            return {};
-        }
-    } else if (pipe2(out_pipe, O_CLOEXEC) != 0) {
-        fail("pipe");
-    }
-    if (output != Output::merged && output != Output::terminal && pipe2(err_pipe, O_CLOEXEC) != 0) {
-        fail("pipe");
-    }
-    // The child inherits the terminal's slave side already open, so the
-    // master reads everything it writes and then sees the end.
-    const int terminal_slave =
-        terminal >= 0 ? open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
-
-    // Closed before the child exists, so that its first write already meets
-    // a broken pipe, however the two processes are scheduled.
-    if (output == Output::broken) {
-        close(out_pipe[0]);
-        out_pipe[0] = -1;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        fail("fork");
-    }
-    if (child == 0) {
-        const rlimit stack = {child_stack_limit, child_stack_limit};
-        setrlimit(RLIMIT_STACK, &stack);
-        signal(SIGPIPE, SIG_DFL);
-        if (output == Output::terminal) {
-            dup2(terminal_slave, STDOUT_FILENO);
-            dup2(terminal_slave, STDERR_FILENO);
-        } else {
-            const int out_fd =
-                output == Output::dev_full ? open("/dev/full", O_WRONLY) : out_pipe[1];
-            dup2(out_fd, STDOUT_FILENO);
-            dup2(output == Output::merged ? out_pipe[1] : err_pipe[1], STDERR_FILENO);
-            if (output == Output::closed) {
-                close(STDOUT_FILENO);
-            }
-        }
-#ifdef TICKDATE_EMULATOR
-        execve(TICKDATE_EMULATOR, argv.data(), envp.data());
-#else
-        execve(TICKDATE_EXECUTABLE, argv.data(), envp.data());
-#endif
-        _exit(127);
-    }
-
+Result collect(Channels& channels, Output output, pid_t child) {
+    close_fd(channels.out_write);
+    close_fd(channels.err_write);
+    close_fd(channels.terminal_slave);
     Result result;
+    std::vector<std::pair<int, std::string*>> sources;
     if (output == Output::terminal) {
-        close(terminal_slave);
-        read_all(terminal, result.out, -1, result.err);
-    } else {
-        close(out_pipe[1]);
-        if (err_pipe[1] >= 0) {
-            close(err_pipe[1]);
-        }
-        if (output == Output::broken) {
-            std::string ignored;
-            read_all(err_pipe[0], result.err, -1, ignored);
-        } else {
-            read_all(out_pipe[0], result.out, err_pipe[0], result.err);
-        }
+        sources.emplace_back(channels.terminal, &result.out);
+    } else if (channels.out_read >= 0) {
+        sources.emplace_back(channels.out_read, &result.out);
     }
+    if (channels.err_read >= 0) {
+        sources.emplace_back(channels.err_read, &result.err);
+    }
+    read_all(sources);
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
             fail("waitpid");
         }
     }
+    // The master of a terminal that is never read stays open until the
+    // child has gone, so that the child's writes fail by a full terminal.
+    if (output == Output::full_terminal) {
+        close_fd(channels.terminal);
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::vector<char*> c_strings(const std::vector<std::string>& strings, const char* first) {
+    std::vector<char*> pointers;
+    pointers.reserve(strings.size() + 3);
+    if (first != nullptr) {
+        pointers.push_back(const_cast<char*>(first));
+    }
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           Output output) {
+#ifdef TICKDATE_EMULATOR
+    // A foreign executable runs through its emulator, which passes the
+    // arguments after the executable's path on unchanged.
+    const char* const program = TICKDATE_EMULATOR;
+    std::vector<char*> argv = c_strings(arguments, TICKDATE_EXECUTABLE);
+    argv.insert(argv.begin(), const_cast<char*>(TICKDATE_EMULATOR));
+    // qemu-user hands the program its environment in reverse order, keeping
+    // only the last of entries with the same name. Reversed here, the
+    // program sees the order given; the repeats it drops are ones that no
+    // first-match lookup reaches.
+    std::vector<char*> envp = c_strings(environment, nullptr);
+    std::reverse(envp.begin(), envp.end() - 1);
+#else
+    const char* const program = TICKDATE_EXECUTABLE;
+    const std::vector<char*> argv = c_strings(arguments, "tickdate");
+    const std::vector<char*> envp = c_strings(environment, nullptr);
+#endif
+    Channels channels = set_up(output);
+    if (!channels.usable) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        fail("fork");
+    }
+    if (child == 0) {
+        exec_child(channels, output, program, argv.data(), envp.data());
+    }
+    return collect(channels, output, child);
 }
 
 }  // namespace command

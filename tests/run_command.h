@@ -10,12 +10,14 @@ namespace command {
 
 // Where the child's standard output goes.
 enum class Output {
-    separate,  // its own pipe; standard error on another
-    merged,    // standard output and standard error share one pipe
-    terminal,  // both on one pseudo-terminal
-    dev_full,  // /dev/full, where every write fails
-    closed,    // no descriptor 1 at all
-    broken,    // a pipe whose reading end is already closed
+    separate,       // its own pipe; standard error on another
+    merged,         // standard output and standard error share one pipe
+    terminal,       // both on one pseudo-terminal
+    full_terminal,  // a non-blocking pseudo-terminal that is never read, so
+                    // writes soon fail with EAGAIN; standard error on a pipe
+    dev_full,       // /dev/full, where every write fails
+    closed,         // no descriptor 1 at all
+    broken,         // a pipe whose reading end is closed before the child starts
 };
 
 struct Result {
@@ -24,9 +26,20 @@ struct Result {
     int status = -1;  // exit status, or 128 + signal number when killed
 };
 
-// No TZ unless `environment` names one.
+// No TZ unless `environment` names one. Where no pseudo-terminal can be
+// opened, the two terminal outputs skip the calling test and give an empty
+// result; the caller returns when IsSkipped().
 Result run(const std::vector<std::string>& arguments,
            const std::vector<std::string>& environment = {}, Output output = Output::separate);
+
+// The texts the command writes to standard error.
+inline const std::string usage_line = "\nUsage: tickdate [-h] [DateTime...]\n";
+inline const std::string write_failure = "Can not write standard output\n";
+
+// A diagnostic as it reaches standard error: the message, then the usage line.
+inline std::string diagnostic(const std::string& message) {
+    return "\n" + message + "\n" + usage_line;
+}
 
 }  // namespace command
 

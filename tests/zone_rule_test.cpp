@@ -42,16 +42,22 @@ std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
 
 class ReadZoneRule : public testing::TestWithParam<ZoneCase> {};
 
+// The flag column for a value too short to read: the flag keeps what it held.
+constexpr int kept = -1;
+
 TEST_P(ReadZoneRule, SetsNamesOffsetFlagAndWindow) {
     const ZoneCase& c = GetParam();
-    ZoneRule rule = builtin_zone_rule;
-    std::int32_t flag = 1;
-    read_zone_rule(c.tz, rule, flag);
-    EXPECT_STREQ(rule.std_name, c.std_name);
-    EXPECT_EQ(rule.minutes_west, c.minutes_west);
-    EXPECT_STREQ(rule.dst_name, c.dst_name);
-    EXPECT_EQ(flag, c.flag);
-    EXPECT_EQ(window_of(rule), c.window);
+    // From either flag, so that each value is seen to set the flag it implies.
+    for (const std::int32_t flag_before : {0, 1}) {
+        ZoneRule rule = builtin_zone_rule;
+        std::int32_t flag = flag_before;
+        read_zone_rule(c.tz, rule, flag);
+        EXPECT_STREQ(rule.std_name, c.std_name);
+        EXPECT_EQ(rule.minutes_west, c.minutes_west);
+        EXPECT_STREQ(rule.dst_name, c.dst_name);
+        EXPECT_EQ(flag, c.flag == kept ? flag_before : c.flag) << "flag before " << flag_before;
+        EXPECT_EQ(window_of(rule), c.window);
+    }
 }
 
 constexpr Window southern_window{10, -1, 0, 7200, 3, -1, 0, 10800, 3600};
@@ -61,13 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ZoneCase{nullptr, "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"", "EST", 300, "EDT", 1, builtin_window},
-        ZoneCase{"X", "EST", 300, "EDT", 1, builtin_window},
-        ZoneCase{"XY", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"X", "EST", 300, "EDT", kept, builtin_window},
+        ZoneCase{"XY", "EST", 300, "EDT", kept, builtin_window},
         ZoneCase{"ABC", "ABC", 0, "", 0, builtin_window},
         ZoneCase{"EST5EDT", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5", "EST", 300, "", 0, builtin_window},
         ZoneCase{"ABC25", "ABC", 1500, "", 0, builtin_window},
+        ZoneCase{"EST+5EDT", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST+5:+30:+30EDT", "EST", 331, "EDT", 1, builtin_window},
         ZoneCase{"EST5:30:29X", "EST", 330, "X", 1, builtin_window},
         ZoneCase{"EST5:30:30X", "EST", 331, "X", 1, builtin_window},
         ZoneCase{"EST0:0:-31X", "EST", 0, "X", 1, builtin_window},
@@ -88,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         // White space only right after a comma.
         ZoneCase{"EST5EDT, 5, 2, 1, 60, 9,\t-2, 3, 120,\n1800", "EST", 300, "EDT", 1,
                  Window{5, 2, 1, 60, 9, -2, 3, 120, 1800}},
+        ZoneCase{"EST5EDT,  5,\r2,\r\r1, \t 60,9,-2,3,120,1800", "EST", 300, "EDT", 1,
+                 Window{5, 2, 1, 60, 9, -2, 3, 120, 1800}},
         ZoneCase{"EST5EDT,5 ,2,1,60,9,-2,3,120,1800", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT;5;2;1;60;9;-2;3;120;1800", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800 ", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,5,2,1,60,9,-2,3,120,1800,", "EST", 300, "EDT", 1, builtin_window},
         // Empty numbers read 0.
@@ -100,9 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Day ranges depend on the week form.
         ZoneCase{"EST5EDT,4,1,7,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,4,0,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,0,32,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,2,0,31,3600,10,-1,6,7200,3600", "EST", 300, "EDT", 1,
                  Window{2, 0, 31, 3600, 10, -1, 6, 7200, 3600}},
         ZoneCase{"EST5EDT,13,1,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,0,1,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,0,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,4,1,0,3600,13,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
+        ZoneCase{"EST5EDT,1,1,0,3600,12,-1,0,7200,3600", "EST", 300, "EDT", 1,
+                 Window{1, 1, 0, 3600, 12, -1, 0, 7200, 3600}},
         ZoneCase{"EST5EDT,4,5,0,3600,10,-1,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,4,1,0,3600,10,-5,0,7200,3600", "EST", 300, "EDT", 1, builtin_window},
         ZoneCase{"EST5EDT,4,1,0,3600,10,-1,0,7200", "EST", 300, "EDT", 1, builtin_window},
