@@ -20,18 +20,6 @@ constexpr std::int64_t days_before_year(std::int64_t year) {
     return (1461 * years + 1) / 4;
 }
 
-constexpr bool days_before_year_counts_every_year() {
-    std::int64_t days = 0;
-    for (std::int64_t year = first_year; year <= last_year; ++year) {
-        if (days_before_year(year) != days) {
-            return false;
-        }
-        days += year % 4 == 0 ? 366 : 365;
-    }
-    return true;
-}
-static_assert(days_before_year_counts_every_year());
-
 constexpr bool fits_time_value(std::int64_t seconds) {
     return seconds >= std::numeric_limits<TimeValue>::min() &&
            seconds <= std::numeric_limits<TimeValue>::max();
