@@ -137,8 +137,9 @@ TEST(Command, ClockFieldsATimeLeavesOutAreZero) {
 
 TEST(Command, DiagnosticComesBeforeBufferedResultsInOnePipe) {
     // Results wait in a buffer of 4096 bytes: a diagnostic comes before the
-    // results that have not filled it, and after the 4096 bytes that have.
-    for (const std::size_t count : {std::size_t{2}, std::size_t{300}}) {
+    // results that have not filled it, and after every whole 4096 bytes
+    // that have, the second and later blocks included.
+    for (const std::size_t count : {std::size_t{2}, std::size_t{300}, std::size_t{700}}) {
         std::vector<std::string> arguments(count, "1000000000");
         std::string results;
         for (std::size_t i = 0; i < count; ++i) {
