@@ -357,6 +357,52 @@ TEST(RuleCommand, UnusualWindows) {
          "  1098655200  10/24/2004 23:59:59 daylight -> 10/24/2004 22:00:00 standard\n",
          "",
          0},
+        {{"--year", "2003", "XYZ0ABC,4,0,31,3600,9,0,29,7200,3600"},
+         {},
+         "TZ \"XYZ0ABC,4,0,31,3600,9,0,29,7200,3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       April 31 (past the end of April), 01:00 standard time\n"
+         "    ends         September 29, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1051750800  5/1/2003 0:59:59 standard -> 5/1/2003 2:00:00 daylight\n"
+         "  1064797200  9/29/2003 1:59:59 daylight -> 9/29/2003 1:00:00 standard\n",
+         "",
+         0},
+        // A change belongs to the year of the reading after it: the one that
+        // starts on 31 December 2002 is 2003's, the one on 31 December 2003 is not.
+        {{"--year", "2003", "XYZ0ABC,12,0,31,82800,1,0,1,3600,3600"},
+         {},
+         "TZ \"XYZ0ABC,12,0,31,82800,1,0,1,3600,3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       December 31, 23:00 standard time\n"
+         "    ends         January 1, 01:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1041375600  12/31/2002 22:59:59 standard -> 1/1/2003 0:00:00 daylight\n"
+         "  1041379200  1/1/2003 0:59:59 daylight -> 1/1/2003 0:00:00 standard\n",
+         "",
+         0},
+        // Daylight time behind standard time starts at the first second of 2025
+        // with a reading of 31 December 2024.
+        {{"--year", "2024", "XYZ0ABC,1,0,1,3600,1,0,2,7200,-3600"},
+         {},
+         "TZ \"XYZ0ABC,1,0,1,3600,1,0,2,7200,-3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour behind standard time (shift -3600)\n"
+         "  window         from the value\n"
+         "    starts       January 1, 00:00 standard time (start_time 3600 plus the shift)\n"
+         "    ends         January 2, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2024:\n"
+         "  1704164400  1/2/2024 1:59:59 daylight -> 1/2/2024 3:00:00 standard\n"
+         "  1735689600  12/31/2024 23:59:59 standard -> 12/31/2024 23:00:00 daylight\n",
+         "",
+         0},
 
     });
 }
