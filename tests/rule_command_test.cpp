@@ -217,6 +217,22 @@ TEST(RuleCommand, IgnoredParts) {
          "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
+        {{"--year", "2003", "EST5EDT,4,5,0,3600,10,-1,0,7200,3600"},
+         {},
+         "TZ \"EST5EDT,4,5,0,3600,10,-1,0,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         built in\n"
+         "    starts       the first Sunday of April, 01:00 standard time\n"
+         "    ends         the last Sunday of October, 02:00 daylight time\n"
+         "  ignored        the rule after \"EDT\" fails at byte 10: the second number, the start "
+         "week \"5\", lies outside -4..4; the built-in window stays\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "",
+         1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
          {},
          "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,90000\"\n"
