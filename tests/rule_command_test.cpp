@@ -594,6 +594,13 @@ TEST(RuleCommand, Usage) {
          "tickdate-rule: option '--json' doesn't allow an argument\n" + try_help,
          2},
         {{"-x", "--help"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
+        {{"-xj"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
+        {{"--=2026"}, {}, "", "tickdate-rule: unrecognized option '--=2026'\n" + try_help, 2},
+        {{"--year", "20/9"},
+         {},
+         "",
+         "tickdate-rule: invalid year '20/9': give one from 1970 to 2037\n" + try_help,
+         2},
     });
 }
 

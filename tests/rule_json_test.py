@@ -158,6 +158,7 @@ def test_foreign_values():
         ("Etc/GMT-13", ["area_location"], "GMT-13"),
         (":ES\x7fT5", ["area_location"], None),
         ("IST-5:-30", [], None),
+        ("EST5EDT,Mar", [], None),
         ("ABC-5:00", [], None),
         ("ABC24", [], None),
         ("ABC-24", [], None),
