@@ -596,6 +596,27 @@ TEST(RuleCommand, Usage) {
         {{"-x", "--help"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
         {{"-xj"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
         {{"--=2026"}, {}, "", "tickdate-rule: unrecognized option '--=2026'\n" + try_help, 2},
+        {{"--year", "20261"},
+         {},
+         "",
+         "tickdate-rule: invalid year '20261': give one from 1970 to 2037\n" + try_help,
+         2},
+        // A lone dash is a value, not an option.
+        {{"--year", "2026", "-"},
+         {},
+         "TZ \"-\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         built in\n"
+         "    starts       the first Sunday of April, 01:00 standard time\n"
+         "    ends         the last Sunday of October, 02:00 daylight time\n"
+         "  ignored        the value is shorter than three bytes, so the built-in rule stays\n"
+         "\n"
+         "Changes of the clock in 2026:\n"
+         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
+         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "",
+         1},
         {{"--year", "20/9"},
          {},
          "",

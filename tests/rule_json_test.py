@@ -154,6 +154,7 @@ def test_foreign_values():
         ("EST5,M3.2.0,M11.1.0", ["window_form"], None),
         ("ABC-20DEF5", ["daylight_offset"], None),
         ("EST5EDT3", ["daylight_offset"], "EST5EDT,4,1,0,3600,10,-1,0,7200,7200"),
+        ("ABC5:30DEF4", ["daylight_offset"], "ABC5:30DEF,4,1,0,3600,10,-1,0,7200,5400"),
         ("EST5EDT4,4,1,0,3600,10,-1,0,7200,3600", ["daylight_offset"], None),
         ("Etc/GMT-13", ["area_location"], "GMT-13"),
         (":ES\x7fT5", ["area_location"], None),
