@@ -52,6 +52,18 @@ bool read_pair(const Zone& zone, std::int64_t value, BrokenDownTime& before,
 // hold every change; each is confirmed with the readings themselves. The
 // shift lies within -86399..86399, so the sums that wrap in the time model
 // never wrap into the day.
+std::int32_t listed_year_of_clock(const Zone& zone, std::int64_t now) {
+    if (now < 0) {
+        return first_listed_year;
+    }
+    BrokenDownTime local;
+    if (now > INT32_MAX || !local_time_of(zone, static_cast<TimeValue>(now), local)) {
+        return now < 86400 ? first_listed_year : last_listed_year;
+    }
+    const std::int32_t year = local.tm_year + 1900;
+    return year > last_listed_year ? last_listed_year : year;
+}
+
 std::vector<ClockChange> clock_changes(const Zone& zone, std::int32_t year) {
     const ZoneRule& rule = zone.rule();
     const std::int64_t thresholds[] = {

@@ -65,6 +65,12 @@ struct RuleDescription {
     std::vector<ClockChange> changes;
 };
 
+// The local year under `zone` of the host clock's reading `now` (seconds
+// since 1970), kept within first_listed_year to last_listed_year: a clock
+// before 1970, or in the hours of 1970 that have no local reading, gives the
+// first, and one past the values that convert gives the last.
+[[nodiscard]] std::int32_t listed_year_of_clock(const Zone& zone, std::int64_t now);
+
 // Every value whose local reading lies in `year` (first_listed_year to
 // last_listed_year) and whose reading is on the other side of daylight
 // saving from that of the value before it, in increasing order.

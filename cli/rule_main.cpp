@@ -80,22 +80,6 @@ std::int32_t parse_year(const char* text) {
     return text[4] == '\0' && listed ? year : 0;
 }
 
-// The local year of the host clock under `zone`, kept within the listed
-// years.
-std::int32_t current_year(const tickdate::Zone& zone) {
-    const std::time_t now = std::time(nullptr);
-    if (now < 0) {
-        return tickdate::first_listed_year;
-    }
-    tickdate::BrokenDownTime local;
-    if (now > INT32_MAX ||
-        !tickdate::local_time_of(zone, static_cast<tickdate::TimeValue>(now), local)) {
-        return now < 86400 ? tickdate::first_listed_year : tickdate::last_listed_year;
-    }
-    const std::int32_t year = local.tm_year + 1900;
-    return year > tickdate::last_listed_year ? tickdate::last_listed_year : year;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +133,10 @@ int main(int argc, char** argv) {
         tz_value = tickdate::find_tz_value(environ);
         source = tz_value == nullptr ? tickdate::TzSource::Unset : tickdate::TzSource::Environment;
     }
-    const std::int32_t year = year_text != nullptr ? parse_year(year_text)
-                                                   : current_year(tickdate::zone_from_tz(tz_value));
+    const std::int32_t year =
+        year_text != nullptr
+            ? parse_year(year_text)
+            : tickdate::listed_year_of_clock(tickdate::zone_from_tz(tz_value), std::time(nullptr));
 
     const tickdate::RuleDescription description = tickdate::describe_rule(source, tz_value, year);
     if (json) {

@@ -217,6 +217,22 @@ TEST(RuleCommand, IgnoredParts) {
          "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
+        {{"--year", "2003", "EST5EDT,4,5,0,3600,10,-1,0,7200,3600"},
+         {},
+         "TZ \"EST5EDT,4,5,0,3600,10,-1,0,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         built in\n"
+         "    starts       the first Sunday of April, 01:00 standard time\n"
+         "    ends         the last Sunday of October, 02:00 daylight time\n"
+         "  ignored        the rule after \"EDT\" fails at byte 10: the second number, the start "
+         "week \"5\", lies outside -4..4; the built-in window stays\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "",
+         1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
          {},
          "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,90000\"\n"
@@ -355,6 +371,52 @@ TEST(RuleCommand, UnusualWindows) {
          "Changes of the clock in 2004:\n"
          "  1078095600  2/29/2004 22:59:59 standard -> 3/1/2004 1:00:00 daylight\n"
          "  1098655200  10/24/2004 23:59:59 daylight -> 10/24/2004 22:00:00 standard\n",
+         "",
+         0},
+        {{"--year", "2003", "XYZ0ABC,4,0,31,3600,9,0,29,7200,3600"},
+         {},
+         "TZ \"XYZ0ABC,4,0,31,3600,9,0,29,7200,3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       April 31 (past the end of April), 01:00 standard time\n"
+         "    ends         September 29, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1051750800  5/1/2003 0:59:59 standard -> 5/1/2003 2:00:00 daylight\n"
+         "  1064797200  9/29/2003 1:59:59 daylight -> 9/29/2003 1:00:00 standard\n",
+         "",
+         0},
+        // A change belongs to the year of the reading after it: the one that
+        // starts on 31 December 2002 is 2003's, the one on 31 December 2003 is not.
+        {{"--year", "2003", "XYZ0ABC,12,0,31,82800,1,0,1,3600,3600"},
+         {},
+         "TZ \"XYZ0ABC,12,0,31,82800,1,0,1,3600,3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       December 31, 23:00 standard time\n"
+         "    ends         January 1, 01:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1041375600  12/31/2002 22:59:59 standard -> 1/1/2003 0:00:00 daylight\n"
+         "  1041379200  1/1/2003 0:59:59 daylight -> 1/1/2003 0:00:00 standard\n",
+         "",
+         0},
+        // Daylight time behind standard time starts at the first second of 2025
+        // with a reading of 31 December 2024.
+        {{"--year", "2024", "XYZ0ABC,1,0,1,3600,1,0,2,7200,-3600"},
+         {},
+         "TZ \"XYZ0ABC,1,0,1,3600,1,0,2,7200,-3600\"\n"
+         "  standard time  \"XYZ\", at UTC (minutes_west 0)\n"
+         "  daylight time  \"ABC\", 1 hour behind standard time (shift -3600)\n"
+         "  window         from the value\n"
+         "    starts       January 1, 00:00 standard time (start_time 3600 plus the shift)\n"
+         "    ends         January 2, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2024:\n"
+         "  1704164400  1/2/2024 1:59:59 daylight -> 1/2/2024 3:00:00 standard\n"
+         "  1735689600  12/31/2024 23:59:59 standard -> 12/31/2024 23:00:00 daylight\n",
          "",
          0},
 
@@ -532,6 +594,34 @@ TEST(RuleCommand, Usage) {
          "tickdate-rule: option '--json' doesn't allow an argument\n" + try_help,
          2},
         {{"-x", "--help"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
+        {{"-xj"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
+        {{"--=2026"}, {}, "", "tickdate-rule: unrecognized option '--=2026'\n" + try_help, 2},
+        {{"--year", "20261"},
+         {},
+         "",
+         "tickdate-rule: invalid year '20261': give one from 1970 to 2037\n" + try_help,
+         2},
+        // A lone dash is a value, not an option.
+        {{"--year", "2026", "-"},
+         {},
+         "TZ \"-\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         built in\n"
+         "    starts       the first Sunday of April, 01:00 standard time\n"
+         "    ends         the last Sunday of October, 02:00 daylight time\n"
+         "  ignored        the value is shorter than three bytes, so the built-in rule stays\n"
+         "\n"
+         "Changes of the clock in 2026:\n"
+         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
+         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "",
+         1},
+        {{"--year", "20/9"},
+         {},
+         "",
+         "tickdate-rule: invalid year '20/9': give one from 1970 to 2037\n" + try_help,
+         2},
     });
 }
 
