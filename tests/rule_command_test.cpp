@@ -33,16 +33,21 @@ void expect_runs(const std::vector<RunCase>& cases) {
     }
 }
 
-const std::string built_in_2026 =
-    "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-    "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+// The built-in window as the description words it, and its changes in 2026.
+const std::string builtin_window =
     "  window         built in\n"
     "    starts       the first Sunday of April, 01:00 standard time\n"
-    "    ends         the last Sunday of October, 02:00 daylight time\n"
+    "    ends         the last Sunday of October, 02:00 daylight time\n";
+const std::string builtin_changes_2026 =
     "\n"
     "Changes of the clock in 2026:\n"
     "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
     "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n";
+
+const std::string built_in_2026 =
+    "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+    "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+    builtin_window + builtin_changes_2026;
 
 const std::string try_help = "Try 'tickdate-rule --help' for more information.\n";
 
@@ -54,57 +59,35 @@ TEST(RuleCommand, Readings) {
          {},
          "TZ not set: the built-in rule\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window + builtin_changes_2026,
          "",
          0},
         {{"--year", "2026"},
          {"TZ=EST5EDT"},
          "TZ \"EST5EDT\" (from the environment)\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window + builtin_changes_2026,
          "",
          0},
         {{"--year", "2026", ""},
          {},
          "TZ \"\": the built-in rule\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window + builtin_changes_2026,
          "",
          0},
         {{"--year", "2026", "X"},
          {},
          "TZ \"X\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the value is shorter than three bytes, so the built-in rule stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the value is shorter than three bytes, so the built-in rule "
+             "stays\n" +
+             builtin_changes_2026,
          "",
          1},
         {{"--year", "2026", "ABC"},
@@ -130,14 +113,12 @@ TEST(RuleCommand, Readings) {
          {},
          "TZ \"EST5:30:30X\"\n"
          "  standard time  \"EST\", 5 hours 31 minutes west of UTC (minutes_west 331)\n"
-         "  daylight time  \"X\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775370660  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792909860  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"X\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "\n"
+             "Changes of the clock in 2026:\n"
+             "  1775370660  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
+             "  1792909860  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
          "",
          0},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,3600"},
@@ -181,14 +162,12 @@ TEST(RuleCommand, Readings) {
          {},
          "TZ \"ESTEDT\"\n"
          "  standard time  \"EST\", at UTC (minutes_west 0)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049590800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067130000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049590800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067130000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "tickdate-rule: warning: the name \"ESTEDT\" has more than three letters: tickdate takes "
          "\"EST\" and reads the rest as the offset\n",
          1},
@@ -204,81 +183,77 @@ TEST(RuleCommand, IgnoredParts) {
          {},
          "TZ \"EST5EDT,4,1,7,3600,10,-1,0,7200,3600\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"EDT\" fails at byte 12: the third number, the start "
-         "day \"7\", lies outside 1..31 after week 0 and 0..6 after any other week; the built-in "
-         "window stays\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"EDT\" fails at byte 12: the third number, the "
+             "start "
+             "day \"7\", lies outside 1..31 after week 0 and 0..6 after any other week; the "
+             "built-in "
+             "window stays\n"
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
         {{"--year", "2003", "EST5EDT,4,5,0,3600,10,-1,0,7200,3600"},
          {},
          "TZ \"EST5EDT,4,5,0,3600,10,-1,0,7200,3600\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"EDT\" fails at byte 10: the second number, the start "
-         "week \"5\", lies outside -4..4; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"EDT\" fails at byte 10: the second number, the "
+             "start "
+             "week \"5\", lies outside -4..4; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
          {},
          "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,90000\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"EDT\" fails at byte 32: the ninth number, the shift "
-         "\"90000\", lies outside -86399..86399; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"EDT\" fails at byte 32: the ninth number, the "
+             "shift "
+             "\"90000\", lies outside -86399..86399; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,3600 "},
          {},
          "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,3600 \"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"EDT\" fails at byte 36: text follows the ninth number "
-         "(the shift): \" \"; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"EDT\" fails at byte 36: text follows the ninth "
+             "number "
+             "(the shift): \" \"; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
         {{"--year", "2003", "EST5,4,1,0,3600,10,-1,0,7200,3600"},
          {},
          "TZ \"EST5,4,1,0,3600,10,-1,0,7200,3600\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \",4,\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \",4,\" fails at byte 7: the first number (start month) "
-         "has no comma before it; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2003:\n"
-         "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
-         "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
+         "  daylight time  \",4,\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \",4,\" fails at byte 7: the first number (start "
+             "month) "
+             "has no comma before it; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2003:\n"
+             "  1049608800  4/6/2003 0:59:59 standard -> 4/6/2003 2:00:00 daylight\n"
+             "  1067148000  10/26/2003 1:59:59 daylight -> 10/26/2003 1:00:00 standard\n",
          "",
          1},
         {{"--year", "2026", "ABC25"},
@@ -431,16 +406,15 @@ TEST(RuleCommand, ForeignValues) {
          {},
          "TZ \"America/New_York\"\n"
          "  standard time  \"Ame\", at UTC (minutes_west 0)\n"
-         "  daylight time  \"ric\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"ric\" fails at byte 6: the first number (start month) "
-         "has no comma before it; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775350800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792890000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"ric\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"ric\" fails at byte 6: the first number (start "
+             "month) "
+             "has no comma before it; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2026:\n"
+             "  1775350800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
+             "  1792890000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
          "tickdate-rule: warning: \"America/New_York\" looks like a zone name of another program's "
          "zone database, which tickdate never reads: it reads \"Ame\" at UTC with daylight time "
          "\"ric\" in the built-in window\n",
@@ -449,16 +423,11 @@ TEST(RuleCommand, ForeignValues) {
          {},
          "TZ \"EST5EDT,M3.2.0,M11.1.0\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"EDT\" fails at byte 8: the first number, the start "
-         "month \"M3.2.0\", lies outside 1..12; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"EDT\" fails at byte 8: the first number, the start "
+             "month \"M3.2.0\", lies outside 1..12; the built-in window stays\n" +
+             builtin_changes_2026,
          "tickdate-rule: warning: \",M3.2.0,M11.1.0\" gives the window in another program's M/J "
          "form, which tickdate does not read: here the window is nine numbers (probably meant: "
          "EST5EDT,3,2,0,7200,11,1,0,7200,3600)\n",
@@ -479,16 +448,12 @@ TEST(RuleCommand, ForeignValues) {
          "TZ \"<+0530>-5:30\"\n"
          "  standard time  \"<+0\", 5 hours west of UTC (minutes_west 31800, beyond -1440..1440, "
          "so the conversions use 18000 seconds west)\n"
-         "  daylight time  \">-5\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \">-5\" fails at byte 9: the first number (start month) "
-         "has no comma before it; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \">-5\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \">-5\" fails at byte 9: the first number (start "
+             "month) "
+             "has no comma before it; the built-in window stays\n" +
+             builtin_changes_2026,
          "tickdate-rule: warning: \"<+0530>\" is a quoted name, another program's syntax: tickdate "
          "takes the first three bytes as the name, \"<+0\"\n"
          "tickdate-rule: warning: the offset, 31800 minutes west, lies beyond 24 hours either way: "
@@ -498,16 +463,15 @@ TEST(RuleCommand, ForeignValues) {
          {},
          "TZ \"CET-1CEST,3,-1,0,7200,10,-1,0,10800,3600\"\n"
          "  standard time  \"CET\", 1 hour east of UTC (minutes_west -60)\n"
-         "  daylight time  \"CES\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the rule after \"CES\" fails at byte 8: the first number (start month) "
-         "has no comma before it; the built-in window stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775347200  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792886400  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"CES\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the rule after \"CES\" fails at byte 8: the first number (start "
+             "month) "
+             "has no comma before it; the built-in window stays\n"
+             "\n"
+             "Changes of the clock in 2026:\n"
+             "  1775347200  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
+             "  1792886400  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
          "tickdate-rule: warning: the daylight name \"CEST\" has more than three letters: tickdate "
          "takes \"CES\" and reads the rest as the window (probably meant: "
          "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600)\n",
@@ -519,14 +483,8 @@ TEST(RuleCommand, ForeignValues) {
          {},
          "TZ \"\\x01\\\"\\\\5\\x7f\"\n"
          "  standard time  \"\\x01\\\"\\\\\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"\\x7f\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"\\x7f\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window + builtin_changes_2026,
          "",
          0},
 
@@ -606,15 +564,11 @@ TEST(RuleCommand, Usage) {
          {},
          "TZ \"-\"\n"
          "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
-         "  window         built in\n"
-         "    starts       the first Sunday of April, 01:00 standard time\n"
-         "    ends         the last Sunday of October, 02:00 daylight time\n"
-         "  ignored        the value is shorter than three bytes, so the built-in rule stays\n"
-         "\n"
-         "Changes of the clock in 2026:\n"
-         "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
-         "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
+             builtin_window +
+             "  ignored        the value is shorter than three bytes, so the built-in rule "
+             "stays\n" +
+             builtin_changes_2026,
          "",
          1},
         {{"--year", "20/9"},
