@@ -1,7 +1,5 @@
 // tickdate-rule: shows how tickdate reads a TZ value, and the changes of the
 // clock that the rule gives in one year.
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -130,7 +128,7 @@ int main(int argc, char** argv) {
     tickdate::TzSource source = tickdate::TzSource::Argument;
     const char* tz_value = operand;
     if (tz_value == nullptr) {
-        tz_value = tickdate::find_tz_value(environ);
+        tz_value = tickdate::find_tz_value(tickdate::process_environment());
         source = tz_value == nullptr ? tickdate::TzSource::Unset : tickdate::TzSource::Environment;
     }
     const std::int32_t year =

@@ -1,4 +1,4 @@
-#include "environment.h"
+#include "tickdate/timemodel_internal.h"
 
 #ifdef _WIN32
 #include <stdlib.h>

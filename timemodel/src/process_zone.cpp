@@ -1,4 +1,3 @@
-#include "environment.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 

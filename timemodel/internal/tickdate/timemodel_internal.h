@@ -31,6 +31,11 @@ constexpr std::int32_t daylight_flag_of(const ZoneRule& rule) noexcept {
 // Whether the nine window fields keep the ranges that ZoneRule states.
 [[nodiscard]] bool window_in_range(const ZoneRule& rule) noexcept;
 
+// The process environment, a null-terminated list of "NAME=value" strings
+// in the host's order; null when the host gives none. The time model's one
+// host-specific call, in environment.cpp.
+[[nodiscard]] const char* const* process_environment() noexcept;
+
 // The value of the first `TZ` entry of `environment` (a null-terminated list
 // of "NAME=value" strings, in order), its name matched in any letter case;
 // null when there is none.
