@@ -44,10 +44,14 @@ const std::string builtin_changes_2026 =
     "  1775368800  4/5/2026 0:59:59 standard -> 4/5/2026 2:00:00 daylight\n"
     "  1792908000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n";
 
-const std::string built_in_2026 =
+// The names, offset and window of the built-in rule, as the description
+// words them.
+const std::string builtin_names_and_window =
     "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
     "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-    builtin_window + builtin_changes_2026;
+    builtin_window;
+
+const std::string built_in_2026 = builtin_names_and_window + builtin_changes_2026;
 
 const std::string try_help = "Try 'tickdate-rule --help' for more information.\n";
 
@@ -57,34 +61,23 @@ TEST(RuleCommand, Readings) {
     expect_runs({
         {{"--year", "2026"},
          {},
-         "TZ not set: the built-in rule\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window + builtin_changes_2026,
+         "TZ not set: the built-in rule\n" + builtin_names_and_window + builtin_changes_2026,
          "",
          0},
         {{"--year", "2026"},
          {"TZ=EST5EDT"},
-         "TZ \"EST5EDT\" (from the environment)\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window + builtin_changes_2026,
+         "TZ \"EST5EDT\" (from the environment)\n" + builtin_names_and_window +
+             builtin_changes_2026,
          "",
          0},
         {{"--year", "2026", ""},
          {},
-         "TZ \"\": the built-in rule\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window + builtin_changes_2026,
+         "TZ \"\": the built-in rule\n" + builtin_names_and_window + builtin_changes_2026,
          "",
          0},
         {{"--year", "2026", "X"},
          {},
-         "TZ \"X\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"X\"\n" + builtin_names_and_window +
              "  ignored        the value is shorter than three bytes, so the built-in rule "
              "stays\n" +
              builtin_changes_2026,
@@ -181,10 +174,7 @@ TEST(RuleCommand, IgnoredParts) {
     expect_runs({
         {{"--year", "2003", "EST5EDT,4,1,7,3600,10,-1,0,7200,3600"},
          {},
-         "TZ \"EST5EDT,4,1,7,3600,10,-1,0,7200,3600\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"EST5EDT,4,1,7,3600,10,-1,0,7200,3600\"\n" + builtin_names_and_window +
              "  ignored        the rule after \"EDT\" fails at byte 12: the third number, the "
              "start "
              "day \"7\", lies outside 1..31 after week 0 and 0..6 after any other week; the "
@@ -198,10 +188,7 @@ TEST(RuleCommand, IgnoredParts) {
          1},
         {{"--year", "2003", "EST5EDT,4,5,0,3600,10,-1,0,7200,3600"},
          {},
-         "TZ \"EST5EDT,4,5,0,3600,10,-1,0,7200,3600\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"EST5EDT,4,5,0,3600,10,-1,0,7200,3600\"\n" + builtin_names_and_window +
              "  ignored        the rule after \"EDT\" fails at byte 10: the second number, the "
              "start "
              "week \"5\", lies outside -4..4; the built-in window stays\n"
@@ -213,10 +200,7 @@ TEST(RuleCommand, IgnoredParts) {
          1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,90000"},
          {},
-         "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,90000\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,90000\"\n" + builtin_names_and_window +
              "  ignored        the rule after \"EDT\" fails at byte 32: the ninth number, the "
              "shift "
              "\"90000\", lies outside -86399..86399; the built-in window stays\n"
@@ -228,10 +212,7 @@ TEST(RuleCommand, IgnoredParts) {
          1},
         {{"--year", "2003", "EST5EDT,4,1,0,3600,10,-1,0,7200,3600 "},
          {},
-         "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,3600 \"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"EST5EDT,4,1,0,3600,10,-1,0,7200,3600 \"\n" + builtin_names_and_window +
              "  ignored        the rule after \"EDT\" fails at byte 36: text follows the ninth "
              "number "
              "(the shift): \" \"; the built-in window stays\n"
@@ -421,10 +402,7 @@ TEST(RuleCommand, ForeignValues) {
          1},
         {{"--year", "2026", "EST5EDT,M3.2.0,M11.1.0"},
          {},
-         "TZ \"EST5EDT,M3.2.0,M11.1.0\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"EST5EDT,M3.2.0,M11.1.0\"\n" + builtin_names_and_window +
              "  ignored        the rule after \"EDT\" fails at byte 8: the first number, the start "
              "month \"M3.2.0\", lies outside 1..12; the built-in window stays\n" +
              builtin_changes_2026,
@@ -562,10 +540,7 @@ TEST(RuleCommand, Usage) {
         // A lone dash is a value, not an option.
         {{"--year", "2026", "-"},
          {},
-         "TZ \"-\"\n"
-         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
-         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n" +
-             builtin_window +
+         "TZ \"-\"\n" + builtin_names_and_window +
              "  ignored        the value is shorter than three bytes, so the built-in rule "
              "stays\n" +
              builtin_changes_2026,
