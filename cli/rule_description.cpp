@@ -25,33 +25,8 @@ bool is_daylight(const BrokenDownTime& local) { return local.tm_isdst == 1 || lo
 
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 
-// --- Changes of the clock --------------------------------------------------
-
-// Days from 1970-01-01 to 1 January of `year`; every fourth year from 1972
-// is a leap year throughout 1970..2038.
-std::int64_t days_to_jan1(std::int32_t year) {
-    return std::int64_t{365} * (year - 1970) + (year - 1969) / 4;
-}
-
-// The readings of `value` - 1 and `value`; false when either has none.
-bool read_pair(const Zone& zone, std::int64_t value, BrokenDownTime& before,
-               BrokenDownTime& after) {
-    if (value - 1 < INT32_MIN || value > INT32_MAX) {
-        return false;
-    }
-    return local_time_of(zone, static_cast<TimeValue>(value - 1), before) &&
-           local_time_of(zone, static_cast<TimeValue>(value), after);
-}
-
 }  // namespace
 
-// Local standard time is the value minus the offset, and its daylight side
-// depends only on its day and, within a day, changes only where the second
-// of the day crosses start_time, start_time + shift, end_time - shift or
-// end_time. So the starts of the days and those four seconds of each day
-// hold every change; each is confirmed with the readings themselves. The
-// shift lies within -86399..86399, so the sums that wrap in the time model
-// never wrap into the day.
 std::int32_t listed_year_of_clock(const Zone& zone, std::int64_t now) {
     if (now < 0) {
         return first_listed_year;
@@ -62,44 +37,6 @@ std::int32_t listed_year_of_clock(const Zone& zone, std::int64_t now) {
     }
     const std::int32_t year = local.tm_year + 1900;
     return year > last_listed_year ? last_listed_year : year;
-}
-
-std::vector<ClockChange> clock_changes(const Zone& zone, std::int32_t year) {
-    const ZoneRule& rule = zone.rule();
-    const std::int64_t thresholds[] = {
-        0,
-        rule.start_time,
-        std::int64_t{rule.start_time} + rule.shift,
-        std::int64_t{rule.end_time} - rule.shift,
-        rule.end_time,
-    };
-    std::vector<ClockChange> changes;
-    // The shift moves a reading by less than a day either way, so the days
-    // of standard time next to the year can hold moments of it.
-    const std::int64_t first_day = std::max<std::int64_t>(days_to_jan1(year) - 1, 0);
-    const std::int64_t last_day = days_to_jan1(year + 1);
-    for (std::int64_t day = first_day; day <= last_day; ++day) {
-        for (const std::int64_t second : thresholds) {
-            if (second < 0 || second >= seconds_per_day) {
-                continue;
-            }
-            const std::int64_t value = day * seconds_per_day + second + zone.offset_seconds();
-            ClockChange change{};
-            if (read_pair(zone, value, change.before, change.after) &&
-                is_daylight(change.before) != is_daylight(change.after) &&
-                change.after.tm_year + 1900 == year) {
-                change.value = static_cast<TimeValue>(value);
-                changes.push_back(change);
-            }
-        }
-    }
-    std::sort(changes.begin(), changes.end(),
-              [](const ClockChange& a, const ClockChange& b) { return a.value < b.value; });
-    changes.erase(
-        std::unique(changes.begin(), changes.end(),
-                    [](const ClockChange& a, const ClockChange& b) { return a.value == b.value; }),
-        changes.end());
-    return changes;
 }
 
 namespace {
@@ -798,7 +735,8 @@ RuleDescription describe_rule(TzSource source, const char* tz_value, std::int32_
     description.ignored = ignored_parts(tz_value, description.reading);
     description.warnings = foreign_warnings(tz_value, description.reading);
     description.year = year;
-    description.changes = clock_changes(description.zone, year);
+    const YearClockChanges changes = clock_changes(description.zone, year);
+    description.changes.assign(changes.changes, changes.changes + changes.count);
     return description;
 }
 

@@ -43,15 +43,6 @@ struct ForeignWarning {
     std::string suggestion;  // the tickdate spelling probably meant; empty when none follows
 };
 
-// A value at which the clock passes between standard and daylight time:
-// `before` is the reading of value - 1, `after` that of value, on the other
-// side of daylight saving (tm_isdst 1 or 2 on one side, 0 on the other).
-struct ClockChange {
-    TimeValue value;
-    BrokenDownTime before;
-    BrokenDownTime after;
-};
-
 struct RuleDescription {
     TzSource source = TzSource::Unset;
     const char* tz_value = nullptr;  // null when Unset
@@ -70,11 +61,6 @@ struct RuleDescription {
 // before 1970, or in the hours of 1970 that have no local reading, gives the
 // first, and one past the values that convert gives the last.
 [[nodiscard]] std::int32_t listed_year_of_clock(const Zone& zone, std::int64_t now);
-
-// Every value whose local reading lies in `year` (first_listed_year to
-// last_listed_year) and whose reading is on the other side of daylight
-// saving from that of the value before it, in increasing order.
-[[nodiscard]] std::vector<ClockChange> clock_changes(const Zone& zone, std::int32_t year);
 
 // Warnings for the marks of other programs' TZ syntax in `tz_value`, as
 // tickdate read it into `reading`.

@@ -70,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         // or a value the conversion could not place.
         LookupCase{nullptr, reading(1, 1, 2038, 0, 0, 0), LocalKind::None, -1, -1, -1, -1},
         LookupCase{nullptr, reading(12, 31, 1969, 23, 59, 59), LocalKind::None, -1, -1, -1, -1},
-        LookupCase{nullptr, reading(1, 1, 1970, -1, 0, 0), LocalKind::Unique, 14400, 14400, 14400,
-                   14400},
+        // Before the clock's first reading, 1/1/1970 0:00:00: time_of_local()
+        // places it, but no value shows it.
+        LookupCase{nullptr, reading(1, 1, 1970, -1, 0, 0), LocalKind::None, 14400, -1, -1, -1},
         // The hint plays no part.
         LookupCase{nullptr, reading(10, 26, 2003, 1, 30, 0, 7), LocalKind::Repeated, 1067146200,
                    1067146200, 1067149800, 1067148000},
@@ -84,10 +85,35 @@ INSTANTIATE_TEST_SUITE_P(
                    1067099400, 1067099400, 1067097600},
         LookupCase{southern, reading(3, 30, 2003, 2, 30, 0), LocalKind::Repeated, 1048951800,
                    1048951800, 1048955400, 1048953600},
-        // Clocks back at 0:30 daylight time: the first pass of 0:15 lies on
-        // the day before, and so does the transition, 23:30 standard time.
+        // Windows whose stretches cross midnight, the turn of the year or
+        // each other: the clock decides. A window past the year's end: the
+        // 2004 table puts 1/1 outside daylight saving, so the clock falls
+        // back from 0:59:59 to 0:00:00 at the year's standard midnight.
+        LookupCase{"EST5EDT,4,1,0,3600,12,-1,6,7200,3600", reading(1, 1, 2004, 0, 30, 0),
+                   LocalKind::Repeated, 1072935000, 1072931400, 1072935000, 1072933200},
+        // Start and end on one day: the day is daylight time from its first
+        // second (23:59:59 jumps to 1:00:00) and again standard time from the
+        // next midnight, when 0:59:59 falls back to 0:00:00.
+        LookupCase{"EST5EDT,4,0,10,3600,4,0,10,7200,3600", reading(4, 10, 2003, 0, 30, 0),
+                   LocalKind::Skipped, 1049949000, 1049949000, 1049949000, 1049950800},
+        LookupCase{"EST5EDT,4,0,10,3600,4,0,10,7200,3600", reading(4, 10, 2003, 1, 30, 0),
+                   LocalKind::Unique, 1049956200, 1049952600, 1049952600, 1049952600},
+        LookupCase{"EST5EDT,4,0,10,3600,4,0,10,7200,3600", reading(4, 11, 2003, 0, 30, 0),
+                   LocalKind::Repeated, 1050039000, 1050035400, 1050039000, 1050037200},
+        // A start before midnight: the whole start day is daylight time.
+        LookupCase{"EST5EDT,4,1,0,-1800,10,-1,0,7200,3600", reading(4, 6, 2003, 0, 15, 0),
+                   LocalKind::Skipped, 1049606100, 1049606100, 1049606100, 1049605200},
+        LookupCase{"EST5EDT,4,1,0,-1800,10,-1,0,7200,3600", reading(4, 6, 2003, 0, 45, 0),
+                   LocalKind::Skipped, 1049604300, 1049604300, 1049604300, 1049605200},
+        // A skipped stretch past midnight: 4/6 23:29:59 jumps to 4/7 0:30:00.
+        LookupCase{"EST5EDT,4,1,0,84600,10,-1,0,7200,3600", reading(4, 7, 2003, 0, 15, 0),
+                   LocalKind::Skipped, 1049688900, 1049688900, 1049688900, 1049689800},
+        // An end time below the shift: the whole end day is standard time,
+        // so 0:00 to 0:59:59 repeat, and the clock falls back at midnight.
+        LookupCase{"EST5EDT,4,1,0,3600,10,-1,0,1800,3600", reading(10, 26, 2003, 0, 45, 0),
+                   LocalKind::Repeated, 1067147100, 1067143500, 1067147100, 1067144400},
         LookupCase{"EST5EDT,4,1,0,3600,10,-1,0,1800,3600", reading(10, 26, 2003, 0, 15, 0),
-                   LocalKind::Repeated, 1067141700, 1067141700, 1067145300, 1067142600}));
+                   LocalKind::Repeated, 1067141700, 1067141700, 1067145300, 1067144400}));
 
 // Rules whose skipped and repeated hours lie inside one day.
 constexpr const char* ordinary_rules[] = {

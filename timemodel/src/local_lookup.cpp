@@ -1,48 +1,83 @@
-#include "calendar.h"
+// A wall-clock reading w is shown by value v exactly when v minus the
+// offset, moved by the shift where it lies on the daylight side, is w. So
+// only two values can show it: w + offset on the standard side and
+// w + offset - shift on the daylight side. The lookup asks local_time_of()
+// about both, and the clock's changes between them say where it jumps.
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 #include "tickdate/timemodel_internal.h"
-#include "wrapping.h"
 
 namespace tickdate {
 
 namespace {
 
-// A non-zero hint, so the daylight pass, that no DstClass shares: a reading
-// that the conversion cannot place keeps it and is told apart from one in
-// the skipped hour.
-constexpr std::int32_t unplaced_hint = -2;
+// Whether the clock shows wall-clock second `wall` at `value`.
+bool shows(const Zone& zone, std::int64_t value, std::int64_t wall) {
+    if (value < std::numeric_limits<TimeValue>::min() ||
+        value > std::numeric_limits<TimeValue>::max()) {
+        return false;
+    }
+    BrokenDownTime shown;
+    std::int64_t shown_wall = 0;
+    return local_time_of(zone, static_cast<TimeValue>(value), shown) &&
+           wall_seconds_of(shown, shown_wall) && shown_wall == wall;
+}
 
-// The time value at which the clock shows `second_of_day` (standard time)
-// on the day of `standard_value`, a moment of that day in standard time.
-TimeValue moment_of_day(const Zone& zone, TimeValue standard_value, std::int32_t second_of_day) {
-    const std::int32_t local_seconds = wrapping_sub(standard_value, zone.offset_seconds());
-    const std::int32_t midnight = wrapping_sub(standard_value, local_seconds % seconds_per_day);
-    return wrapping_add(midnight, second_of_day);
+// The wall-clock second that standard second `at` shows.
+std::int64_t wall_at(const Zone& zone, std::int64_t at) {
+    return shows_daylight(zone, at) ? at + zone.rule().shift : at;
+}
+
+// The first standard second in (from, to] at which the clock moves over
+// wall-clock second `wall` in the direction `forward`: jumping ahead past
+// it, or going back to it or before it from it or after it. -1 when none.
+std::int64_t move_over(const Zone& zone, std::int64_t from, std::int64_t to, std::int64_t wall,
+                       bool forward) {
+    for (std::int64_t at = from; (at = next_side_change(zone, at, to)) >= 0;) {
+        const std::int64_t before = wall_at(zone, at - 1);
+        const std::int64_t after = wall_at(zone, at);
+        if (forward ? before < wall && wall < after : after <= wall && wall <= before) {
+            return at;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
 
 LocalLookup look_up_local(const Zone& zone, const BrokenDownTime& reading) noexcept {
-    BrokenDownTime first = reading;
-    first.tm_isdst = unplaced_hint;
-    const TimeValue value = time_of_local(zone, first);
-    if (value == -1) {
+    BrokenDownTime placed = reading;
+    placed.tm_isdst = 1;
+    const TimeValue value = time_of_local(zone, placed);
+    std::int64_t wall = 0;
+    if (value == -1 || !wall_seconds_of(reading, wall)) {
         return {};
     }
-    LocalLookup lookup{LocalKind::Unique, value, value, value, value};
-    const ZoneRule& rule = zone.rule();
-    if (first.tm_isdst == static_cast<std::int32_t>(DstClass::StartHour)) {
-        // The reading was taken as standard time, so `value` is of that day.
-        lookup.kind = LocalKind::Skipped;
-        lookup.transition = moment_of_day(zone, value, rule.start_time);
-    } else if (first.tm_isdst == static_cast<std::int32_t>(DstClass::EndHour)) {
-        BrokenDownTime second = reading;
-        second.tm_isdst = 0;
-        lookup.kind = LocalKind::Repeated;
-        lookup.second_pass = time_of_local(zone, second);
-        lookup.transition =
-            moment_of_day(zone, lookup.second_pass, wrapping_sub(rule.end_time, rule.shift));
+    const std::int32_t offset = zone.offset_seconds();
+    std::int64_t earlier = wall + offset;
+    std::int64_t later = earlier - zone.rule().shift;
+    if (later < earlier) {
+        std::swap(earlier, later);
     }
-    return lookup;
+    const bool shows_earlier = shows(zone, earlier, wall);
+    const bool shows_later = earlier != later && shows(zone, later, wall);
+    if (shows_earlier && shows_later) {
+        const std::int64_t back = move_over(zone, earlier - offset, later - offset, wall, false);
+        return {LocalKind::Repeated, value, static_cast<TimeValue>(earlier),
+                static_cast<TimeValue>(later), static_cast<TimeValue>(back + offset)};
+    }
+    if (shows_earlier || shows_later) {
+        const auto pass = static_cast<TimeValue>(shows_earlier ? earlier : later);
+        return {LocalKind::Unique, value, pass, pass, pass};
+    }
+    const std::int64_t jump = move_over(zone, earlier - offset, later - offset, wall, true);
+    if (jump < 0) {
+        // Before the clock's first reading: nothing to jump over it.
+        return {LocalKind::None, value, -1, -1, -1};
+    }
+    return {LocalKind::Skipped, value, value, value, static_cast<TimeValue>(jump + offset)};
 }
 
 }  // namespace tickdate

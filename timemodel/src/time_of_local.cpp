@@ -9,17 +9,6 @@ namespace tickdate {
 
 namespace {
 
-constexpr std::int32_t first_year = 1970;
-constexpr std::int32_t last_year = 2037;
-
-// Days from 1970-01-01 to 1 January of `year` (1970..2037). Every fourth
-// year from 1972 on has 366 days, so the count is the Euclidean affine
-// function (1461 n + 1) / 4 of the years n since 1970, all non-negative.
-constexpr std::int64_t days_before_year(std::int64_t year) {
-    const auto years = static_cast<std::uint32_t>(year - first_year);
-    return (1461 * years + 1) / 4;
-}
-
 constexpr bool fits_time_value(std::int64_t seconds) {
     return seconds >= std::numeric_limits<TimeValue>::min() &&
            seconds <= std::numeric_limits<TimeValue>::max();
@@ -39,9 +28,10 @@ void normalise_month(BrokenDownTime& local) {
     }
 }
 
-// The time value of the reading taken as standard time; false when its year
-// lies outside 1970..2037 or the value outside 32 bits.
-bool standard_time_of_reading(const BrokenDownTime& local, std::int32_t offset, TimeValue& sum) {
+}  // namespace
+
+bool wall_seconds_of(BrokenDownTime local, std::int64_t& wall) noexcept {
+    normalise_month(local);
     const std::int64_t year = std::int64_t{local.tm_year} + 1900;
     if (year < first_year || year > last_year) {
         return false;
@@ -49,13 +39,21 @@ bool standard_time_of_reading(const BrokenDownTime& local, std::int32_t offset, 
     const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
     const std::int64_t days =
         days_before_year(year) + month_start_yday(local.tm_mon, leap) + local.tm_mday - 1;
-    const std::int64_t seconds =
-        days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
-        std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec + offset;
-    if (!fits_time_value(seconds)) {
+    wall = days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
+    return true;
+}
+
+namespace {
+
+// The time value of the reading taken as standard time; false when its year
+// lies outside 1970..2037 or the value outside 32 bits.
+bool standard_time_of_reading(const BrokenDownTime& local, std::int32_t offset, TimeValue& sum) {
+    std::int64_t wall = 0;
+    if (!wall_seconds_of(local, wall) || !fits_time_value(wall + offset)) {
         return false;
     }
-    sum = static_cast<TimeValue>(seconds);
+    sum = static_cast<TimeValue>(wall + offset);
     return true;
 }
 

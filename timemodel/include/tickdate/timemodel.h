@@ -271,21 +271,36 @@ enum class LocalKind : std::int32_t {
     Unique,    // it occurs once
     Skipped,   // the clock jumps over it when daylight saving starts
     Repeated,  // the clock shows it twice when daylight saving ends
-    None,      // it has no time value (outside 1970..2037 or 0..2147483647)
+    None,      // it has no time value (outside 1970..2037 or 0..2147483647), or
+               // lies before the first reading that the clock shows
 };
 
+// The clock under a zone is a function of the time value: local standard
+// time, moved forward by the shift wherever the value lies on the daylight
+// side. A reading can therefore be shown by at most two values, the one
+// that shows it as standard time and the one that shows it as daylight
+// time, `shift` seconds apart; the lookup tries both against
+// local_time_of(), so its answer is the clock's own also under rules whose
+// skipped and repeated stretches cross midnight or the turn of the year,
+// meet, or overlap, and whatever time_of_local() makes of the reading.
 struct LocalLookup {
     LocalKind kind = LocalKind::None;
     // What time_of_local() gives with a non-zero hint: what the tickdate
-    // command prints for the reading. -1 for None.
+    // command prints for the reading. -1 for None, except for a reading
+    // before the clock's first one, which time_of_local() still places.
     TimeValue value = -1;
-    // Repeated: the daylight-time moment and the standard-time moment, an
-    // hour (the shift) apart. Otherwise both are `value`.
+    // The values that show the reading, earlier first. Repeated: the two
+    // passes, `shift` seconds apart (with a positive shift the first is
+    // daylight time). Unique: both are the one value that shows it, which
+    // is `value` except where time_of_local() misplaces a reading under a
+    // rule whose stretches cross midnight or each other. Skipped: both are
+    // `value`.
     TimeValue first_pass = -1;
     TimeValue second_pass = -1;
-    // Skipped and Repeated: the time value at which the clock changes, the
-    // first moment of daylight time or of standard time again. Otherwise
-    // `value`.
+    // Repeated: the first value after the first pass at which the clock goes
+    // back over the reading. Skipped: the first value at which the clock
+    // jumps over it (the value that shows the first reading after the gap).
+    // Unique: first_pass. -1 for None, and so are both passes.
     TimeValue transition = -1;
 };
 
@@ -301,7 +316,57 @@ struct LocalLookup {
 //                          second_pass 1067149800,
 //                          transition 1067148000 (1:59:59 daylight becomes 1:00:00)
 //   1/1/2038 0:00:00    -> None,     value -1
+//
+// Example (a window past the end of the year:
+// EST5EDT,4,1,0,3600,12,-1,6,7200,3600 ends daylight saving at 2:00:00 on
+// the day after the last Saturday of December, which in 2003 is 1/1/2004;
+// its window table for 2004 puts that day outside daylight saving, so the
+// clock falls back at midnight instead):
+//
+//   1/1/2004 0:30:00    -> Repeated, first_pass 1072931400 (daylight time),
+//                          second_pass 1072935000 (standard time),
+//                          transition 1072933200 (0:59:59 daylight becomes 0:00:00)
 [[nodiscard]] LocalLookup look_up_local(const Zone& zone, const BrokenDownTime& reading) noexcept;
+
+// --- Changes of the clock --------------------------------------------------
+
+// A value at which the clock passes between standard and daylight time:
+// `before` is the reading of value - 1 and `after` that of value, on the
+// other side of daylight saving (tm_isdst 1 or 2 on one side, 0 on the
+// other).
+struct ClockChange {
+    TimeValue value;
+    BrokenDownTime before;
+    BrokenDownTime after;
+};
+
+// The most changes that a year's readings can hold: seven moments of its
+// own standard year and three of each standard day next to it.
+inline constexpr int max_clock_changes_per_year = 16;
+
+struct YearClockChanges {
+    std::int32_t count;
+    ClockChange changes[max_clock_changes_per_year];
+};
+
+// The first change of the clock after `after` under `zone`, computed from
+// the zone's window tables; false when none follows up to 2147483647.
+//
+// Example (the built-in rule):
+//
+//   next_clock_change(zone, 1000000000, change)
+//   // change.value 1004248800: 10/28/2001 1:59:59 daylight time becomes 1:00:00
+[[nodiscard]] bool next_clock_change(const Zone& zone, TimeValue after,
+                                     ClockChange& change) noexcept;
+
+// Every change of the clock whose `after` reading lies in `year`
+// (1970..2037; no change for any other year), in increasing order.
+//
+// Example (the built-in rule, 2003):
+//
+//   count 2: 1049608800 (4/6/2003 0:59:59 becomes 2:00:00) and
+//            1067148000 (10/26/2003 1:59:59 becomes 1:00:00)
+[[nodiscard]] YearClockChanges clock_changes(const Zone& zone, std::int32_t year) noexcept;
 
 // --- The process-wide zone of the tickdate command -------------------------
 //

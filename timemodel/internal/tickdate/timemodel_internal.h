@@ -99,7 +99,22 @@ struct ZoneTables {
     return classify_dst(active_zone(), window, yday, second_of_day, report_end_hour);
 }
 
+// Whether the clock shows standard second `standard_second` (a value minus
+// the zone's offset, 0 or more) moved by the shift: daylight time or the
+// skipped stretch.
+[[nodiscard]] bool shows_daylight(const Zone& zone, std::int64_t standard_second) noexcept;
+
+// The first standard second after `standard_second`, and at most `limit`,
+// at which shows_daylight() differs from the second before; -1 when none.
+[[nodiscard]] std::int64_t next_side_change(const Zone& zone, std::int64_t standard_second,
+                                            std::int64_t limit) noexcept;
+
 // --- Conversions -----------------------------------------------------------
+
+// The wall-clock reading `local` as seconds of the local clock since
+// 1970-01-01 00:00:00, its month first carried into the year and every other
+// field taken as it is; false when the year lies outside 1970..2037.
+[[nodiscard]] bool wall_seconds_of(BrokenDownTime local, std::int64_t& wall) noexcept;
 
 // How break_down_time() reads and shows a moment.
 enum class BreakDownMode {

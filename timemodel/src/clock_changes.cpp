@@ -1,0 +1,178 @@
+// Where the clock passes between standard and daylight time, found from the
+// zone's window tables.
+//
+// The clock shows standard second s (the value minus the offset) moved by
+// the shift exactly when s lies on the daylight side: classify_dst() in
+// display mode gives StartHour or Daylight. That side depends only on the
+// day of s and, on the start and the end day, on whether the second of the
+// day lies at or past the start threshold or before the end threshold. So
+// within one year the side can change only
+//   * at the midnights of 1 January, of the start day and the day after it,
+//     and of the end day and the day after it (whole days change side), and
+//   * at the start threshold on the start day and the end threshold on the
+//     end day,
+// seven moments at most, each of which is confirmed against the side of the
+// second before it.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "calendar.h"
+#include "tickdate/timemodel_internal.h"
+
+namespace tickdate {
+
+namespace {
+
+// The standard seconds of the years that hold a reading: the shift carries
+// a reading by less than a day, and the largest value is in 2038.
+constexpr std::int64_t last_standard_year = last_year + 1;
+
+struct StandardYear {
+    std::int64_t first_second;  // 1 January 00:00:00 of local standard time
+    std::int32_t length;        // 365 or 366 days
+    DstWindow window;
+};
+
+StandardYear standard_year(const Zone& zone, std::int32_t year) {
+    const std::int64_t first_day = days_before_year(year);
+    const std::int32_t leap = year % 4 == 0 ? 1 : 0;
+    const std::int32_t jan1_weekday =
+        weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
+    return {first_day * seconds_per_day, 365 + leap, ZoneTables::window(zone, leap, jan1_weekday)};
+}
+
+// The second of the start day from which the clock is on the daylight side:
+// daylight time from start_time + shift on, and the skipped stretch from
+// start_time up to it, which only a positive shift makes.
+std::int32_t start_threshold(const Zone& zone) {
+    return std::min(zone.rule().start_time, ZoneTables::start_hour_end(zone));
+}
+
+// The seconds at which the side can change in standard year `year`, in
+// increasing order; returns how many.
+constexpr int max_year_candidates = 7;
+int change_candidates(const Zone& zone, std::int32_t year,
+                      std::int64_t (&candidates)[max_year_candidates]) {
+    const StandardYear standard = standard_year(zone, year);
+    const std::int32_t window_days[2] = {standard.window.start_yday, standard.window.end_yday};
+    const std::int32_t thresholds[2] = {start_threshold(zone), ZoneTables::end_hour_start(zone)};
+    int count = 0;
+    candidates[count++] = standard.first_second;
+    for (const std::int32_t day : window_days) {
+        for (const std::int32_t midnight : {day, day + 1}) {
+            if (midnight < standard.length) {
+                candidates[count++] =
+                    standard.first_second + std::int64_t{midnight} * seconds_per_day;
+            }
+        }
+    }
+    for (int end = 0; end < 2; ++end) {
+        const std::int32_t threshold = thresholds[end];
+        if (threshold > 0 && threshold < seconds_per_day && window_days[end] < standard.length) {
+            candidates[count++] = standard.first_second +
+                                  std::int64_t{window_days[end]} * seconds_per_day + threshold;
+        }
+    }
+    // Seven at most: an insertion sort.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
+            std::swap(candidates[j], candidates[j - 1]);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+bool shows_daylight(const Zone& zone, std::int64_t standard_second) noexcept {
+    if (zone.daylight_flag() == 0 || standard_second < 0) {
+        return false;
+    }
+    const std::int64_t day = standard_second / seconds_per_day;
+    const std::int32_t year = year_of_day_since_1970(day);
+    const StandardYear standard = standard_year(zone, year);
+    const auto yday = static_cast<std::int32_t>(day - days_before_year(year));
+    const auto second = static_cast<std::int32_t>(standard_second - day * seconds_per_day);
+    const DstClass found = classify_dst(zone, standard.window, yday, second, false);
+    return found == DstClass::StartHour || found == DstClass::Daylight;
+}
+
+std::int64_t next_side_change(const Zone& zone, std::int64_t standard_second,
+                              std::int64_t limit) noexcept {
+    if (zone.daylight_flag() == 0) {
+        return -1;
+    }
+    const std::int64_t from = std::max<std::int64_t>(standard_second, 0);
+    for (std::int32_t year = year_of_day_since_1970(from / seconds_per_day);
+         year <= last_standard_year; ++year) {
+        std::int64_t candidates[max_year_candidates];
+        const int count = change_candidates(zone, year, candidates);
+        for (int i = 0; i < count; ++i) {
+            const std::int64_t at = candidates[i];
+            if (at > limit) {
+                return -1;
+            }
+            if (at > standard_second && at > 0 &&
+                shows_daylight(zone, at) != shows_daylight(zone, at - 1)) {
+                return at;
+            }
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// The change of the clock at standard second `at`, when both its value and
+// the value before it have readings.
+bool change_at(const Zone& zone, std::int64_t at, ClockChange& change) {
+    const std::int64_t value = at + zone.offset_seconds();
+    if (value - 1 < std::numeric_limits<TimeValue>::min() ||
+        value > std::numeric_limits<TimeValue>::max()) {
+        return false;
+    }
+    ClockChange found{static_cast<TimeValue>(value), {}, {}};
+    if (!local_time_of(zone, found.value - 1, found.before) ||
+        !local_time_of(zone, found.value, found.after)) {
+        return false;
+    }
+    change = found;
+    return true;
+}
+
+}  // namespace
+
+bool next_clock_change(const Zone& zone, TimeValue after, ClockChange& change) noexcept {
+    std::int64_t at = std::int64_t{after} - zone.offset_seconds();
+    const std::int64_t limit =
+        std::int64_t{std::numeric_limits<TimeValue>::max()} - zone.offset_seconds();
+    while ((at = next_side_change(zone, at, limit)) >= 0) {
+        if (change_at(zone, at, change)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+YearClockChanges clock_changes(const Zone& zone, std::int32_t year) noexcept {
+    YearClockChanges changes{};
+    if (year < first_year || year > last_year) {
+        return changes;
+    }
+    // A reading of the year can lie on the last standard day of the year
+    // before or the first of the year after.
+    std::int64_t at = days_before_year(year) * seconds_per_day - seconds_per_day - 1;
+    const std::int64_t limit = days_before_year(year + 1) * seconds_per_day + seconds_per_day;
+    while ((at = next_side_change(zone, at, limit)) >= 0 &&
+           changes.count < max_clock_changes_per_year) {
+        ClockChange change{};
+        if (change_at(zone, at, change) && change.after.tm_year + 1900 == year) {
+            changes.changes[changes.count++] = change;
+        }
+    }
+    return changes;
+}
+
+}  // namespace tickdate
