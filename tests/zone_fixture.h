@@ -25,7 +25,7 @@ class ScopedZone {
 public:
     explicit ScopedZone(const char* tz_value) { install_tz_value(tz_value); }
     // The rule in force while the zone is in scope.
-    const tickdate::ZoneRule& rule() const { return tickdate::active_zone_rule(); }
+    static const tickdate::ZoneRule& rule() { return tickdate::active_zone_rule(); }
     ~ScopedZone() { tickdate::install_zone_rule(tickdate::builtin_zone_rule); }
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
