@@ -23,12 +23,17 @@ inline void install_tz_value(const char* tz_value) {
 
 class ScopedZone {
 public:
-    explicit ScopedZone(const char* tz_value) { install_tz_value(tz_value); }
+    explicit ScopedZone(const char* tz_value) : rule_(tickdate::active_zone_rule()) {
+        install_tz_value(tz_value);
+    }
     // The rule in force while the zone is in scope.
-    static const tickdate::ZoneRule& rule() { return tickdate::active_zone_rule(); }
+    const tickdate::ZoneRule& rule() const { return rule_; }
     ~ScopedZone() { tickdate::install_zone_rule(tickdate::builtin_zone_rule); }
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    const tickdate::ZoneRule& rule_;
 };
 
 }  // namespace testing_zone
