@@ -1,5 +1,6 @@
-// Runs a test under the zone rule that a TZ value sets, and puts the
-// built-in rule back afterwards.
+// Zone rules for the tests: the rules they share, the command's way of
+// reading a TZ value over the rule in force, and a scope that runs a test
+// under the rule that a TZ value sets and puts the built-in rule back.
 #ifndef TICKDATE_TESTS_ZONE_FIXTURE_H
 #define TICKDATE_TESTS_ZONE_FIXTURE_H
 
@@ -14,6 +15,17 @@ inline constexpr const char* builtin = nullptr;
 inline constexpr const char* southern = "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600";
 inline constexpr const char* no_daylight = "EST5";
 inline constexpr const char* east_no_daylight = "CET-1";
+
+// Applies a `TZ` value to `rule` and `flag` as the command's start-up does,
+// over the rule already in force: the flag follows the daylight name unless
+// the text is too short to read.
+inline void read_zone_rule(const char* tz_value, tickdate::ZoneRule& rule, std::int32_t& flag) {
+    const tickdate::ZoneReading reading = tickdate::read_tz_value_over(tz_value, rule);
+    rule = reading.rule;
+    if (reading.stop != tickdate::ReadingStop::TooShort) {
+        flag = tickdate::daylight_flag_of(rule);
+    }
+}
 
 // Makes the rule that `tz_value` sets over the built-in rule the active one,
 // as the command's start-up does.
