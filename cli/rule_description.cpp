@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common_rules.h"
 #include "format.h"
 
 namespace tickdate {
@@ -514,6 +515,8 @@ const char* form_name(ForeignForm form) {
             return "mixed_sign_offset";
         case ForeignForm::DaylightOffset:
             return "daylight_offset";
+        case ForeignForm::UtcOffsetSign:
+            return "utc_offset_sign";
     }
     return "";
 }
@@ -610,6 +613,55 @@ const char* side_words(const BrokenDownTime& local) {
 
 namespace {
 
+// The common rule of a zone name of the tz database; null when the table
+// has none.
+const CommonRule* common_rule_of(std::string_view zone_name) {
+    for (const CommonRule& rule : common_rules) {
+        if (rule.zone == zone_name) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// What the suggestion for a zone name with a common rule covers.
+std::string common_rule_note(const CommonRule& rule) {
+    std::string note = "; the suggestion gives that zone's local time from " +
+                       decimal(rule.first_year) + " to " + decimal(rule.last_year);
+    if (rule.first_year > first_listed_year) {
+        note += ", and its history before " + decimal(rule.first_year) +
+                " cannot be written in tickdate's syntax";
+    }
+    return note;
+}
+
+// True for "UTC" and "GMT" in any letter case.
+bool is_utc_name(std::string_view name) {
+    if (name.size() != name_length) {
+        return false;
+    }
+    std::string upper(name);
+    for (char& c : upper) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return upper == "UTC" || upper == "GMT";
+}
+
+// An offset of `seconds_west` as tickdate reads it: hours, then minutes and
+// seconds where they are not zero, each part with the sign.
+std::string offset_spelling(std::int64_t seconds_west) {
+    const char* sign = seconds_west < 0 ? "-" : "";
+    const std::int64_t magnitude = seconds_west < 0 ? -seconds_west : seconds_west;
+    std::string text = sign + decimal(magnitude / 3600);
+    if (magnitude % 3600 != 0) {
+        text += ":" + std::string(sign) + decimal(magnitude / 60 % 60);
+    }
+    if (magnitude % 60 != 0) {
+        text += ":" + std::string(sign) + decimal(magnitude % 60);
+    }
+    return text;
+}
+
 // A spelling to copy from a terminal holds printable ASCII only; other bytes
 // of the value can travel into it unread, and then there is none to offer.
 std::string printable_only(std::string spelling) {
@@ -630,7 +682,9 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
         // After a colon comes a zone name, a path, or a rule in the other
         // syntax; the rule itself is what was meant.
         const std::string_view name = text[0] == ':' ? text.substr(1) : text;
-        std::string spelling = spelling_of_zone_name(name);
+        const CommonRule* common = common_rule_of(name);
+        std::string spelling =
+            common != nullptr ? std::string(common->value) : spelling_of_zone_name(name);
         if (spelling.empty() && !is_zone_name(name)) {
             spelling = read_foreign(name).spelling;
             spelling = spelling.empty() ? std::string(name) : spelling;
@@ -639,7 +693,8 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                             quoted(text) +
                                 " looks like a zone name of another program's zone database, "
                                 "which tickdate never reads: it reads " +
-                                reading_summary(reading),
+                                reading_summary(reading) +
+                                (common != nullptr ? common_rule_note(*common) : std::string()),
                             printable_only(std::move(spelling))});
         return warnings;
     }
@@ -683,6 +738,21 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
                  (reading.stop >= ReadingStop::DaylightName
                       ? quoted(reading.rule.dst_name) + " and reads the rest as the window"
                       : std::string("no daylight name")));
+    }
+
+    if (reading.stop >= ReadingStop::NameAndOffset && is_utc_name(foreign.std_name) &&
+        foreign.std_offset.present && has_sign(foreign.std_offset.parts[0]) &&
+        !offset_beyond_day(reading.rule)) {
+        const std::int64_t seconds_west = make_zone(reading.rule).offset_seconds();
+        if (seconds_west != 0) {
+            warn(ForeignForm::UtcOffsetSign,
+                 quoted(text.substr(0, reading.offset_end)) +
+                     " counts the offset west of UTC, as every offset in tickdate's syntax does: "
+                     "it is " +
+                     offset_words(seconds_west) + ", and " + offset_words(-seconds_west) +
+                     " is written " + std::string(foreign.std_name) +
+                     offset_spelling(-seconds_west));
+        }
     }
 
     if (reading.stop >= ReadingStop::NameAndOffset && offset_beyond_day(reading.rule)) {

@@ -35,6 +35,7 @@ enum class ForeignForm {
     OffsetBeyondDay,  // more than 24 hours either way
     MixedSignOffset,  // "-5:30": the minutes count west while the hours count east
     DaylightOffset,   // "EST5EDT4": an offset after the daylight name
+    UtcOffsetSign,    // "UTC-5", "GMT+1": an offset west of UTC, which many read the other way
 };
 
 struct ForeignWarning {

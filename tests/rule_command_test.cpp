@@ -379,6 +379,71 @@ TEST(RuleCommand, UnusualWindows) {
     });
 }
 
+// A zone name of the common rules is answered with its value and the years
+// it covers, with or without the colon; "UTC" and "GMT" with a signed offset
+// warn that the offset counts west (the zone keeps whole minutes, so an
+// offset's seconds drop out). Standard output is the reading as
+// always, so only the warning and the status are compared here.
+TEST(RuleCommand, CommonRulesAndSignedUtcOffsets) {
+    struct WarningCase {
+        std::string value;
+        std::string warning;  // empty: none, and status 0
+    };
+    const std::string zone_name =
+        " looks like a zone name of another program's zone database, which tickdate never "
+        "reads: it reads ";
+    const std::string counts_west =
+        " counts the offset west of UTC, as every offset in tickdate's syntax does: it is ";
+    const std::vector<WarningCase> cases = {
+        {":Asia/Kolkata",
+         "\":Asia/Kolkata\"" + zone_name +
+             "\":As\" at UTC with daylight time \"ia/\" in the built-in window; the suggestion "
+             "gives that zone's local time from 1970 to 2037 (probably meant: IST-5:-30)"},
+        {"Australia/Sydney",
+         "\"Australia/Sydney\"" + zone_name +
+             "\"Aus\" at UTC with daylight time \"tra\" in the built-in window; the suggestion "
+             "gives that zone's local time from 2008 to 2037, and its history before 2008 cannot "
+             "be written in tickdate's syntax (probably meant: "
+             "AES-10ADT,10,1,0,7200,4,1,0,10800,3600)"},
+        {"Etc/UTC",
+         "\"Etc/UTC\"" + zone_name +
+             "\"Etc\" at UTC with daylight time \"/UT\" in the built-in window; the suggestion "
+             "gives that zone's local time from 1970 to 2037 (probably meant: UTC0)"},
+        {"Europe/Nowhere", "\"Europe/Nowhere\"" + zone_name +
+                               "\"Eur\" at UTC with daylight time \"ope\" in the built-in window"},
+        {"america/new_york", "\"america/new_york\"" + zone_name +
+                                 "\"ame\" at UTC with daylight time \"ric\" in the built-in "
+                                 "window"},
+        {"UTC-5", "\"UTC-5\"" + counts_west +
+                      "5 hours east of UTC, and 5 hours west of UTC is written UTC5"},
+        {"GMT+1",
+         "\"GMT+1\"" + counts_west + "1 hour west of UTC, and 1 hour east of UTC is written GMT-1"},
+        {"utc+5:30", "\"utc+5:30\"" + counts_west +
+                         "5 hours 30 minutes west of UTC, and 5 hours 30 minutes east of UTC is "
+                         "written utc-5:-30"},
+        {"GMT-1:-30:-15", "\"GMT-1:-30:-15\"" + counts_west +
+                              "1 hour 30 minutes east of UTC, and 1 hour 30 minutes west of UTC "
+                              "is written GMT1:30"},
+        {"UTC-14EDT", "\"UTC-14\"" + counts_west +
+                          "14 hours east of UTC, and 14 hours west of UTC is written UTC14"},
+        {"UTC+0", ""},
+        {"GMT-0:00", ""},
+        {"UTC5", ""},
+        {"XTC-5", ""},
+        {"UTC-25",
+         "the offset, -1500 minutes west, lies beyond 24 hours either way: the "
+         "conversions use 5 hours west of UTC (18000 seconds) instead"},
+    };
+    for (const WarningCase& c : cases) {
+        const command::Result result = run({"--year", "2026", c.value});
+        const std::string expected =
+            c.warning.empty() ? "" : "tickdate-rule: warning: " + c.warning + "\n";
+        EXPECT_EQ(result.err, expected) << c.value;
+        EXPECT_EQ(result.status, c.warning.empty() ? 0 : 1) << c.value;
+        EXPECT_EQ(result.out.substr(0, 4), "TZ \"") << c.value;
+    }
+}
+
 // Values written for other programs warn on standard error and show what
 // tickdate makes of them; names are shown with their bytes escaped.
 TEST(RuleCommand, ForeignValues) {
@@ -398,7 +463,9 @@ TEST(RuleCommand, ForeignValues) {
              "  1792890000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
          "tickdate-rule: warning: \"America/New_York\" looks like a zone name of another program's "
          "zone database, which tickdate never reads: it reads \"Ame\" at UTC with daylight time "
-         "\"ric\" in the built-in window\n",
+         "\"ric\" in the built-in window; the suggestion gives that zone's local time from 2007 "
+         "to 2037, and its history before 2007 cannot be written in tickdate's syntax (probably "
+         "meant: EST5EDT,3,2,0,7200,11,1,0,7200,3600)\n",
          1},
         {{"--year", "2026", "EST5EDT,M3.2.0,M11.1.0"},
          {},

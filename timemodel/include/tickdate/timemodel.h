@@ -48,6 +48,11 @@ namespace tickdate {
 
 // Seconds since 1970-01-01 00:00:00 UTC. -1 is the failure value of
 // time_of_local() and is never converted by local_time_of().
+//
+// Thirty-two bits: a 64-bit time_t (std::time(), a file's st_mtime) passed
+// where a TimeValue is taken is narrowed silently, and a moment after
+// 2038-01-19 03:14:07 UTC becomes another one, before 1970 or in it. Check
+// that the value lies from 0 to 2147483647 before converting it.
 using TimeValue = std::int32_t;
 
 // Calendar fields of a local moment, in the classic field order.
@@ -395,7 +400,9 @@ struct YearClockChanges {
 // --- The process-wide zone of the tickdate command -------------------------
 //
 // One active zone per process, the built-in rule until load_zone_rule()
-// replaces it. Not for use from more than one thread.
+// replaces it: local_time_of(value) and time_of_local(reading) called before
+// it follow the built-in rule, whatever TZ says. Not for use from more than
+// one thread.
 
 // Reads `TZ` from the process environment (the first entry whose name is
 // "TZ" in any letter case) into the active zone. Called once at start-up,
