@@ -536,6 +536,90 @@ TEST(RuleCommand, ForeignValues) {
     });
 }
 
+// The warnings alone, for the marks of other programs' syntax that decide
+// whether a warning comes and what it suggests.
+TEST(RuleCommand, WarningsOfForeignForms) {
+    const std::string window_form =
+        " gives the window in another program's M/J form, which "
+        "tickdate does not read: here the window is nine numbers";
+    struct WarningCase {
+        const char* value;
+        std::string err;
+        int status;
+    };
+    const WarningCase cases[] = {
+        // A suggestion holds printable bytes only.
+        {"ESTX5EDT,4,1,0,3600,10,-1,0,7200,3600\x01",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        // Minutes with a sign of their own are not mixed.
+        {"ABC-5:+30", "", 0},
+        // A path is a zone name only when every byte can be one.
+        {"@Europe/Paris", "", 1},
+        // Window ends with no equivalent here: a weekday other than Sunday,
+        // day 0 of the J form, an M form without its weekday, a time past
+        // 32 bits; the last time that fits.
+        {"EST5EDT,M3.2.0,M11.1.1",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.1\"" + window_form + "\n", 1},
+        {"EST5EDT,J0,J300", "tickdate-rule: warning: \",J0,J300\"" + window_form + "\n", 1},
+        {"EST5EDT,M3.2,M11.1.0", "tickdate-rule: warning: \",M3.2,M11.1.0\"" + window_form + "\n",
+         1},
+        {"EST5EDT,M3.2.0,M11.1.0/-596523:14:09",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:09\"" + window_form + "\n", 1},
+        {"EST5EDT,M3.2.0,M11.1.0/-596523:14:08",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:08\"" + window_form +
+             " (probably meant: EST5EDT,3,2,0,7200,11,1,0,-2147483648,3600)\n",
+         1},
+        // The daylight offset is quoted as written.
+        {"EST5EDT4",
+         "tickdate-rule: warning: \"4\" after the daylight name is an offset of daylight time, "
+         "another program's syntax: here daylight time is the window's shift ahead of standard "
+         "time (probably meant: EST5EDT)\n",
+         1},
+    };
+    for (const WarningCase& c : cases) {
+        const command::Result result = run({"--year", "2003", c.value}, {});
+        EXPECT_EQ(result.err, c.err) << c.value;
+        EXPECT_EQ(result.status, c.status) << c.value;
+    }
+}
+
+// Days of the month past its end are named so, and 29 February is said to
+// be 1 March in common years.
+TEST(RuleCommand, WindowDaysPastTheMonthsEnd) {
+    expect_runs({
+        {{"--year", "2003", "EST5EDT,2,0,30,3600,4,0,31,7200,3600"},
+         {},
+         "TZ \"EST5EDT,2,0,30,3600,4,0,31,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       February 30 (past the end of February), 01:00 standard time\n"
+         "    ends         April 31 (past the end of April), 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1046584800  3/2/2003 0:59:59 standard -> 3/2/2003 2:00:00 daylight\n"
+         "  1051768800  5/1/2003 1:59:59 daylight -> 5/1/2003 1:00:00 standard\n",
+         "",
+         0},
+        {{"--year", "2003", "EST5EDT,2,0,29,3600,3,0,31,7200,3600"},
+         {},
+         "TZ \"EST5EDT,2,0,29,3600,3,0,31,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       February 29 (March 1 in common years), 01:00 standard time\n"
+         "    ends         March 31, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1046498400  3/1/2003 0:59:59 standard -> 3/1/2003 2:00:00 daylight\n"
+         "  1049090400  3/31/2003 1:59:59 daylight -> 3/31/2003 1:00:00 standard\n",
+         "",
+         0},
+    });
+}
+
 TEST(RuleCommand, Usage) {
     const std::string help =
         "Usage: tickdate-rule [OPTION]... [TZ-VALUE]\n"
