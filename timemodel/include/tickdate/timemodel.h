@@ -264,8 +264,10 @@ private:
 // Fills `result` with the local wall-clock reading of `value` under `zone`;
 // tm_isdst is -1 without daylight saving, else Standard, StartHour (the
 // first `shift` seconds of daylight saving) or Daylight. False, leaving
-// `result` untouched, when `value` is -1 or lies before 1970-01-01 00:00:00
-// local standard time.
+// `result` untouched, when `value` is -1, lies before 1970-01-01 00:00:00
+// local standard time, or has a local reading after 2038-01-19 03:14:07, as
+// the last hours before 2^31 have east of UTC (under CET-1 the values from
+// 2147480048 on).
 //
 // Example (the built-in rule; clocks go forward at 4/6/2003 1:00:00 and
 // back at 10/26/2003 2:00:00):
