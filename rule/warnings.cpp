@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "common_rules.h"
@@ -53,7 +54,7 @@ bool is_utc_name(std::string_view name) {
 // seconds where they are not zero, each part with the sign.
 std::string offset_spelling(std::int64_t seconds_west) {
     const char* sign = seconds_west < 0 ? "-" : "";
-    const std::int64_t magnitude = seconds_west < 0 ? -seconds_west : seconds_west;
+    const std::int64_t magnitude = std::abs(seconds_west);
     std::string text = sign + decimal(magnitude / seconds_per_hour);
     if (magnitude % seconds_per_hour != 0) {
         text +=

@@ -553,6 +553,19 @@ TEST(RuleCommand, WarningsOfForeignForms) {
          "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
          "\"EST\" and reads the rest as the offset\n",
          1},
+        {"ESTT5EDT,",
+         "tickdate-rule: warning: the name \"ESTT\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        // An offset part of ten digits is no offset; nine are.
+        {"ESTX1234567890EDT",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        {"ESTX123456789EDT",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset (probably meant: EST123456789EDT)\n",
+         1},
         // Minutes with a sign of their own are not mixed.
         {"ABC-5:+30", "", 0},
         // A path is a zone name only when every byte can be one.
@@ -567,6 +580,10 @@ TEST(RuleCommand, WarningsOfForeignForms) {
          1},
         {"EST5EDT,M3.2.0,M11.1.0/-596523:14:09",
          "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:09\"" + window_form + "\n", 1},
+        {"EST5EDT,M3.2.0/-596523:14:08,M11.1.0",
+         "tickdate-rule: warning: \",M3.2.0/-596523:14:08,M11.1.0\"" + window_form +
+             " (probably meant: EST5EDT,3,2,0,-2147483648,11,1,0,7200,3600)\n",
+         1},
         {"EST5EDT,M3.2.0,M11.1.0/-596523:14:08",
          "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:08\"" + window_form +
              " (probably meant: EST5EDT,3,2,0,7200,11,1,0,-2147483648,3600)\n",
