@@ -39,20 +39,31 @@ void json_literal(std::string& text, const char* name, const char* literal) {
     text += literal;
 }
 
+// The window's fields of a rule, in the order of the JSON object.
+struct RuleField {
+    const char* name;
+    std::int32_t ZoneRule::*field;
+};
+constexpr RuleField window_fields[] = {
+    {"start_month", &ZoneRule::start_month},
+    {"end_month", &ZoneRule::end_month},
+    {"start_week", &ZoneRule::start_week},
+    {"end_week", &ZoneRule::end_week},
+    {"start_day", &ZoneRule::start_day},
+    {"end_day", &ZoneRule::end_day},
+    {"start_time", &ZoneRule::start_time},
+    {"end_time", &ZoneRule::end_time},
+    {"shift", &ZoneRule::shift},
+};
+
 void json_rule(std::string& text, const ZoneRule& rule) {
     json_literal(text, "rule", "{");
     json_number(text, "minutes_west", rule.minutes_west);
     json_bytes(text, "std_name", rule.std_name);
     json_bytes(text, "dst_name", rule.dst_name);
-    json_number(text, "start_month", rule.start_month);
-    json_number(text, "end_month", rule.end_month);
-    json_number(text, "start_week", rule.start_week);
-    json_number(text, "end_week", rule.end_week);
-    json_number(text, "start_day", rule.start_day);
-    json_number(text, "end_day", rule.end_day);
-    json_number(text, "start_time", rule.start_time);
-    json_number(text, "end_time", rule.end_time);
-    json_number(text, "shift", rule.shift);
+    for (const RuleField& field : window_fields) {
+        json_number(text, field.name, rule.*field.field);
+    }
     text += '}';
 }
 

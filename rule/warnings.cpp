@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "common_rules.h"
@@ -261,25 +262,13 @@ std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const ZoneRea
 }
 
 const char* form_name(ForeignForm form) {
-    switch (form) {
-        case ForeignForm::AreaLocation:
-            return "area_location";
-        case ForeignForm::WindowForm:
-            return "window_form";
-        case ForeignForm::QuotedName:
-            return "quoted_name";
-        case ForeignForm::LongName:
-            return "long_name";
-        case ForeignForm::OffsetBeyondDay:
-            return "offset_beyond_day";
-        case ForeignForm::MixedSignOffset:
-            return "mixed_sign_offset";
-        case ForeignForm::DaylightOffset:
-            return "daylight_offset";
-        case ForeignForm::UtcOffsetSign:
-            return "utc_offset_sign";
-    }
-    return "";
+    // In the order of ForeignForm.
+    static constexpr const char* names[] = {
+        "area_location",     "window_form",       "quoted_name",     "long_name",
+        "offset_beyond_day", "mixed_sign_offset", "daylight_offset", "utc_offset_sign",
+    };
+    static_assert(std::size(names) == static_cast<std::size_t>(ForeignForm::UtcOffsetSign) + 1);
+    return names[static_cast<std::size_t>(form)];
 }
 
 }  // namespace tickdate

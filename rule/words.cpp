@@ -1,6 +1,7 @@
 #include "words.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "format.h"
 #include "tickdate/calendar.h"
@@ -135,39 +136,22 @@ const char* side_words(const BrokenDownTime& local) {
 }
 
 const char* reading_name(ReadingStop stop) {
-    switch (stop) {
-        case ReadingStop::Absent:
-            return "absent";
-        case ReadingStop::TooShort:
-            return "too_short";
-        case ReadingStop::NameOnly:
-            return "name_only";
-        case ReadingStop::NameAndOffset:
-            return "name_and_offset";
-        case ReadingStop::DaylightName:
-            return "daylight_name";
-        case ReadingStop::RuleStored:
-            return "rule_stored";
-        case ReadingStop::RuleRejected:
-            return "rule_rejected";
-    }
-    return "";
+    // In the order of ReadingStop.
+    static constexpr const char* names[] = {
+        "absent",        "too_short",   "name_only",     "name_and_offset",
+        "daylight_name", "rule_stored", "rule_rejected",
+    };
+    static_assert(std::size(names) == static_cast<std::size_t>(ReadingStop::RuleRejected) + 1);
+    return names[static_cast<std::size_t>(stop)];
 }
 
 const char* failure_name(RuleFailure failure) {
-    switch (failure) {
-        case RuleFailure::None:
-            return "none";
-        case RuleFailure::MissingComma:
-            return "missing_comma";
-        case RuleFailure::OutOfRange:
-            return "out_of_range";
-        case RuleFailure::ShiftOutOfRange:
-            return "shift_out_of_range";
-        case RuleFailure::TextAfterShift:
-            return "text_after_shift";
-    }
-    return "";
+    // In the order of RuleFailure.
+    static constexpr const char* names[] = {
+        "none", "missing_comma", "out_of_range", "shift_out_of_range", "text_after_shift",
+    };
+    static_assert(std::size(names) == static_cast<std::size_t>(RuleFailure::TextAfterShift) + 1);
+    return names[static_cast<std::size_t>(failure)];
 }
 
 }  // namespace tickdate
