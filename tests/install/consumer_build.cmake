@@ -85,7 +85,7 @@ pkg_config_flags(c_flags --cflags --libs tickdate-c)
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR}/consumer -B ${WORK_DIR}/wants-1.0 -G Ninja
     -DCMAKE_PREFIX_PATH=${PREFIX} -DTICKDATE_WANTED=1.0
     RESULT_VARIABLE accepted OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT accepted OR NOT err MATCHES "version: 2\\.0\\.0")
+if(NOT accepted OR NOT err MATCHES "version: 2\\.1\\.0")
     message(FATAL_ERROR "a consumer asking for tickdate 1.0 was not refused as it should be:\n${out}\n${err}")
 endif()
 

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 
 #include "calendar.h"
 #include "tickdate/timemodel_internal.h"
@@ -131,7 +132,77 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     record.tm_isdst = isdst;
 }
 
+// The records of a batch from the zone's side table: the shift, when the
+// stretch shows it, moves the standard second to the wall clock's, and the
+// fields come from that second as they do after the carry above.
+template <int bounds>
+std::size_t local_times_by_table(const Zone& zone, const SideTable& table, const TimeValue* values,
+                                 std::size_t count, unsigned char* records,
+                                 unsigned char* converted) {
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TimeValue value = values[i];
+        const std::int32_t standard = wrapping_sub(value, offset);
+        BrokenDownTime record{};
+        const bool has_local_time = value != -1 && standard >= 0;
+        if (has_local_time) {
+            const std::int32_t side =
+                side_class<bounds>(table, static_cast<std::uint32_t>(standard));
+            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
+                                 side == static_cast<std::int32_t>(DstClass::Daylight);
+            // Seconds since 1904 fit 32 bits unsigned from a day before 1970
+            // to 2038.
+            const std::uint32_t since_1904 = static_cast<std::uint32_t>(standard) +
+                                             day_number_of_1970 * seconds_per_day +
+                                             static_cast<std::uint32_t>(shifted ? shift : 0);
+            const std::uint32_t day_number = since_1904 / seconds_per_day;
+            const LocalMoment moment{day_number, since_1904 - day_number * seconds_per_day};
+            store_fields(moment, year_of_day(day_number), side, record);
+            ++found;
+        }
+        std::memcpy(records + i * sizeof record, &record, sizeof record);
+        if (converted != nullptr) {
+            converted[i] = has_local_time ? 1 : 0;
+        }
+    }
+    return found;
+}
+
 }  // namespace
+
+std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept {
+    auto* bytes = static_cast<unsigned char*>(records);
+    if (count < batch_table_threshold) {
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime record{};
+            const bool has_local_time = local_time_of(zone, values[i], record);
+            std::memcpy(bytes + i * sizeof record, &record, sizeof record);
+            if (converted != nullptr) {
+                converted[i] = has_local_time ? 1 : 0;
+            }
+            found += has_local_time ? 1 : 0;
+        }
+        return found;
+    }
+    SideTable table;
+    if (zone.daylight_flag() == 0) {
+        table.bound_count = 0;
+        for (YearSides& year : table.years) {
+            year.classes[0] = -1;
+        }
+        return local_times_by_table<0>(zone, table, values, count, bytes, converted);
+    }
+    fill_side_table(zone, false, table);
+    if (table.bound_count <= 4) {
+        return local_times_by_table<4>(zone, table, values, count, bytes, converted);
+    }
+    return local_times_by_table<YearSides::max_bounds>(zone, table, values, count, bytes,
+                                                       converted);
+}
 
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
                                 std::int32_t offset, BreakDownMode mode) noexcept {

@@ -4,6 +4,7 @@
 #ifndef TICKDATE_TIMEMODEL_INTERNAL_H
 #define TICKDATE_TIMEMODEL_INTERNAL_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
@@ -138,6 +139,78 @@ inline BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& r
                                        std::int32_t offset, BreakDownMode mode) noexcept {
     return break_down_time(active_zone(), value, record, offset, mode);
 }
+
+// --- Many values at once --------------------------------------------------
+//
+// The class of a moment depends only on its standard second (the value
+// minus the offset), and within one year it changes only at the midnights
+// of the window's start and end days and of the days after them, and at
+// the thresholds of the rule's times on those two days. So a table of each
+// year's stretches of one class, built once for a batch, classifies every
+// value with a few comparisons.
+
+// The stretches of one standard year: stretch i runs from bounds[i - 1]
+// (from 1 January for stretch 0) up to bounds[i], standard seconds since
+// 1970-01-01 00:00:00; unused bounds are UINT32_MAX, past every second.
+struct YearSides {
+    // Two days of six moments each.
+    static constexpr int max_bounds = 12;
+    std::uint32_t bounds[max_bounds];
+    std::int8_t classes[max_bounds + 1];  // DstClass values
+};
+
+// The years 1970..2038, which hold every standard second 0..2147483647.
+struct SideTable {
+    static constexpr int year_count = 69;
+    // The most bounds that any year uses.
+    int bound_count;
+    YearSides years[year_count];
+};
+
+// The stretches of every year under `zone`, classified as classify_dst()
+// does with `report_end_hour`. For a zone with daylight saving.
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept;
+
+// The class of standard second `standard_second` (0..2147483647), counting
+// the first `bounds` bounds of its year (a table's bound_count or more).
+template <int bounds>
+[[nodiscard]] inline std::int32_t side_class(const SideTable& table,
+                                             std::uint32_t standard_second) noexcept {
+    const std::uint32_t day = standard_second / 86400u;
+    const YearSides& year = table.years[(4 * day + 2) / 1461];
+    int stretch = 0;
+    for (int i = 0; i < bounds; ++i) {
+        stretch += standard_second >= year.bounds[i] ? 1 : 0;
+    }
+    return year.classes[stretch];
+}
+
+// The record arrays of the batches are the bytes of `count` records, each
+// copied in and out with memcpy, so that a C caller's array of structs of
+// the same layout serves.
+
+// local_time_of() of values[0..count) into the records at `records`
+// (zero-filled where a value has no local time), and 1 or 0 into
+// converted[i] when `converted` is not null; returns how many converted.
+std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept;
+
+// The wall clock of values[0..count) as seconds since 1970 of the local
+// clock, with their tm_isdst into classes[i] when `classes` is not null;
+// no_wall and no_class where a value has no local time. Returns how many
+// have one.
+std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept;
+
+// time_of_local() of a copy of each of the records at `readings` into
+// values[0..count); returns how many are not -1.
+std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
+                                    TimeValue* values) noexcept;
+
+// Below this many elements a batch converts each one by the single call
+// rather than build its tables.
+inline constexpr std::size_t batch_table_threshold = 128;
 
 }  // namespace tickdate
 

@@ -1,0 +1,247 @@
+// Conversions of many values at once: the tables of each year's stretches
+// of one class, the wall-clock seconds of values and the time values of
+// readings.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "calendar.h"
+#include "tickdate/timemodel_internal.h"
+#include "wrapping.h"
+
+namespace tickdate {
+
+namespace {
+
+// The stretches of one kind of year (leap flag and weekday of 1 January),
+// in seconds from its 1 January.
+struct KindSides {
+    int count;  // bounds
+    std::uint32_t bounds[YearSides::max_bounds];
+    std::int8_t classes[YearSides::max_bounds + 1];
+};
+
+KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
+                     std::int32_t jan1_weekday) {
+    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
+    const std::int32_t length = 365 + leap;
+    const std::int32_t thresholds[4] = {zone.rule().start_time, ZoneTables::start_hour_end(zone),
+                                        ZoneTables::end_hour_start(zone), zone.rule().end_time};
+    // Where the class can change: the midnights that start and end each
+    // window day, and the thresholds within it.
+    std::uint32_t candidates[YearSides::max_bounds];
+    int count = 0;
+    for (const std::int32_t day : {window.start_yday, window.end_yday}) {
+        if (day < 0 || day >= length) {
+            continue;
+        }
+        const auto midnight = static_cast<std::uint32_t>(day) * seconds_per_day;
+        if (day > 0) {
+            candidates[count++] = midnight;
+        }
+        for (const std::int32_t threshold : thresholds) {
+            if (threshold > 0 && threshold < seconds_per_day) {
+                candidates[count++] = midnight + static_cast<std::uint32_t>(threshold);
+            }
+        }
+        if (day + 1 < length) {
+            candidates[count++] = midnight + seconds_per_day;
+        }
+    }
+    // Twelve at most: an insertion sort.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
+            std::swap(candidates[j], candidates[j - 1]);
+        }
+    }
+    const auto class_at = [&](std::uint32_t second) {
+        return static_cast<std::int8_t>(
+            classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
+                         static_cast<std::int32_t>(second % seconds_per_day), report_end_hour));
+    };
+    // A bound only where the class differs from the stretch before it.
+    KindSides sides{};
+    sides.classes[0] = class_at(0);
+    for (int i = 0; i < count; ++i) {
+        const std::int8_t found = class_at(candidates[i]);
+        if (found != sides.classes[sides.count]) {
+            sides.bounds[sides.count++] = candidates[i];
+            sides.classes[sides.count] = found;
+        }
+    }
+    return sides;
+}
+
+// The seconds of the local clock since 1970 of a reading of 1969..2038 in
+// its normal ranges.
+std::int64_t wall_of_record(const BrokenDownTime& local) {
+    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_year;
+    const std::int64_t days = 365 * years + (years + 1) / 4 + local.tm_yday;
+    return days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
+}
+
+template <int bounds>
+std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table, const TimeValue* values,
+                                  std::size_t count, std::int64_t* walls, std::int8_t* classes,
+                                  std::int64_t no_wall, std::int8_t no_class) {
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TimeValue value = values[i];
+        const std::int32_t standard = wrapping_sub(value, offset);
+        std::int64_t wall = no_wall;
+        std::int8_t found = no_class;
+        if (value != -1 && standard >= 0) {
+            const std::int32_t side =
+                side_class<bounds>(table, static_cast<std::uint32_t>(standard));
+            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
+                                 side == static_cast<std::int32_t>(DstClass::Daylight);
+            wall = std::int64_t{standard} + (shifted ? shift : 0);
+            found = static_cast<std::int8_t>(side);
+            ++converted;
+        }
+        walls[i] = wall;
+        if (classes != nullptr) {
+            classes[i] = found;
+        }
+    }
+    return converted;
+}
+
+// Classify mode: the correction that time_of_local() makes.
+template <int bounds>
+TimeValue time_by_table(const Zone& zone, const SideTable& table, const BrokenDownTime& reading) {
+    const std::int32_t offset = zone.offset_seconds();
+    std::int64_t wall = 0;
+    if (!wall_seconds_of(reading, wall)) {
+        return -1;
+    }
+    const std::int64_t sum = wall + offset;
+    if (sum < std::numeric_limits<TimeValue>::min() ||
+        sum > std::numeric_limits<TimeValue>::max()) {
+        return -1;
+    }
+    const auto value = static_cast<TimeValue>(sum);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    std::int64_t corrected = value;
+    if (value != -1 && standard >= 0) {
+        const std::int32_t side = side_class<bounds>(table, static_cast<std::uint32_t>(standard));
+        if (side == static_cast<std::int32_t>(DstClass::Daylight) ||
+            (side == static_cast<std::int32_t>(DstClass::EndHour) && reading.tm_isdst != 0)) {
+            corrected -= zone.rule().shift;
+        }
+    }
+    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(corrected)
+               : -1;
+}
+
+template <int bounds>
+std::size_t times_by_table(const Zone& zone, const SideTable& table, const unsigned char* readings,
+                           std::size_t count, TimeValue* values) {
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading;
+        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        const TimeValue value = time_by_table<bounds>(zone, table, reading);
+        values[i] = value;
+        placed += value != -1 ? 1 : 0;
+    }
+    return placed;
+}
+
+}  // namespace
+
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
+    KindSides kinds[2][7];
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
+            kinds[leap][jan1_weekday] = kind_sides(zone, report_end_hour, leap, jan1_weekday);
+        }
+    }
+    table.bound_count = 0;
+    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
+        const std::int32_t year = first_year + index;
+        const std::int64_t first_day = days_before_year(year);
+        const std::int32_t jan1_weekday =
+            weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
+        const KindSides& kind = kinds[year % 4 == 0 ? 1 : 0][jan1_weekday];
+        YearSides& sides = table.years[index];
+        const auto first_second = static_cast<std::uint32_t>(first_day * seconds_per_day);
+        for (int i = 0; i < YearSides::max_bounds; ++i) {
+            sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
+                                             : std::numeric_limits<std::uint32_t>::max();
+            sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+        }
+        sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
+        table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
+    }
+}
+
+std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept {
+    if (count < batch_table_threshold) {
+        std::size_t converted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime local;
+            const bool found = local_time_of(zone, values[i], local);
+            walls[i] = found ? wall_of_record(local) : no_wall;
+            if (classes != nullptr) {
+                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+            }
+            converted += found ? 1 : 0;
+        }
+        return converted;
+    }
+    if (zone.daylight_flag() == 0) {
+        // Standard time all year: the table's one stretch says -1.
+        SideTable table{};
+        for (YearSides& year : table.years) {
+            year.classes[0] = -1;
+        }
+        return wall_seconds_by_table<0>(zone, table, values, count, walls, classes, no_wall,
+                                        no_class);
+    }
+    SideTable table;
+    fill_side_table(zone, false, table);
+    if (table.bound_count <= 4) {
+        return wall_seconds_by_table<4>(zone, table, values, count, walls, classes, no_wall,
+                                        no_class);
+    }
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, table, values, count, walls, classes,
+                                                        no_wall, no_class);
+}
+
+std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
+                                    TimeValue* values) noexcept {
+    const auto* bytes = static_cast<const unsigned char*>(readings);
+    if (count < batch_table_threshold) {
+        std::size_t placed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime reading;
+            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
+            values[i] = time_of_local(zone, reading);
+            placed += values[i] != -1 ? 1 : 0;
+        }
+        return placed;
+    }
+    if (zone.daylight_flag() == 0) {
+        SideTable table{};
+        for (YearSides& year : table.years) {
+            year.classes[0] = -1;
+        }
+        return times_by_table<0>(zone, table, bytes, count, values);
+    }
+    SideTable table;
+    fill_side_table(zone, true, table);
+    if (table.bound_count <= 4) {
+        return times_by_table<4>(zone, table, bytes, count, values);
+    }
+    return times_by_table<YearSides::max_bounds>(zone, table, bytes, count, values);
+}
+
+}  // namespace tickdate
