@@ -107,9 +107,14 @@ install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/t
 # The pkg-config file finds the prefix relative to itself, so that the tree
 # works wherever it is installed or unpacked.
 file(RELATIVE_PATH TICKDATE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-# tickdate-c.pc is for C programs: no C++ flags, and the library needs no
-# C++ runtime.
-foreach(pc_name tickdate tickdate-c)
+# tickdate.pc gives the static archive with the C++ API; tickdate-c.pc,
+# for C programs, the shared library with the C interface alone, where the
+# host has one.
+set(pc_names tickdate)
+if(TICKDATE_SHARED_LIBRARY)
+    list(APPEND pc_names tickdate-c)
+endif()
+foreach(pc_name IN LISTS pc_names)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)
