@@ -103,9 +103,7 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
                 entry != PieceTable::mixed
                     ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
                     : side_class<bounds>(table, second);
-            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
-                                 side == static_cast<std::int32_t>(DstClass::Daylight);
-            wall = std::int64_t{standard} + (shifted ? shift : 0);
+            wall = std::int64_t{standard} + shown_shift(side, shift);
             found = static_cast<std::int8_t>(side);
             ++converted;
         }
@@ -141,10 +139,7 @@ TimeValue time_by_table(std::int32_t offset, std::int32_t shift, const SideTable
         const std::int32_t side = entry != PieceTable::mixed
                                       ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
                                       : side_class<bounds>(table, second);
-        const bool daylight =
-            side == static_cast<std::int32_t>(DstClass::Daylight) ||
-            (side == static_cast<std::int32_t>(DstClass::EndHour) && reading.tm_isdst != 0);
-        corrected -= shift & -static_cast<std::int32_t>(daylight);
+        corrected -= daylight_correction(side, reading.tm_isdst, shift);
     }
     return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
                ? static_cast<TimeValue>(corrected)

@@ -184,9 +184,7 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                 entry != PieceTable::mixed
                     ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
                     : side_class<bounds>(tables.sides, second);
-            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
-                                 side == static_cast<std::int32_t>(DstClass::Daylight);
-            const std::int32_t add = shift & -static_cast<std::int32_t>(shifted);
+            const std::int32_t add = shown_shift(side, shift);
             bool stored = false;
             if (entry != PieceTable::mixed) {
                 const std::uint32_t index = entry >> 8u;

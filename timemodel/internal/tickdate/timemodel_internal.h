@@ -216,6 +216,24 @@ struct BatchTables {
 void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
                        BatchTables& tables) noexcept;
 
+// The shift that the clock shows at a moment of class `side` (-1..3):
+// all of it in StartHour and Daylight, else none. Without a branch, which
+// the classes of a batch in no order would mispredict: bit side + 1 of
+// 0b01100 says.
+constexpr std::int32_t shown_shift(std::int32_t side, std::int32_t shift) noexcept {
+    return shift & -static_cast<std::int32_t>((12u >> static_cast<std::uint32_t>(side + 1)) & 1u);
+}
+
+// The shift that time_of_local() takes off a reading of class `side`
+// (-1..3, as classified with the repeated hour) with tm_isdst `hint`:
+// all of it in Daylight, and in EndHour when the hint is not zero.
+constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
+                                           std::int32_t shift) noexcept {
+    const std::uint32_t classes = 8u | (static_cast<std::uint32_t>(hint != 0) << 4u);
+    return shift &
+           -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
+}
+
 // The record arrays of the batches are the bytes of `count` records, each
 // copied in and out with memcpy, so that a C caller's array of structs of
 // the same layout serves.
