@@ -222,7 +222,9 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
         }
         sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
         sides.leap = static_cast<std::int8_t>(year % 4 == 0 ? 1 : 0);
+        sides.jan1_weekday = static_cast<std::int8_t>(jan1_weekday);
         sides.first_second = first_second;
+        sides.length_seconds = static_cast<std::uint32_t>(365 + sides.leap) * seconds_per_day;
         sides.first_day_number = day_number_of_1970 + static_cast<std::uint32_t>(first_day);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
     }
