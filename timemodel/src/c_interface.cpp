@@ -3,12 +3,15 @@
 // which the assertions below hold to.
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <type_traits>
 
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_c.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 
@@ -44,7 +47,16 @@ TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, start_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, end_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, shift);
 
+TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, value);
+TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, before);
+TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
+
 #undef TICKDATE_SAME_FIELD
+
+// The batches copy records as bytes.
+static_assert(sizeof(tickdate_broken_down_time) == sizeof(BrokenDownTime));
+static_assert(sizeof(tickdate_clock_change) == sizeof(ClockChange));
+static_assert(TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR == max_clock_changes_per_year);
 
 static_assert(static_cast<int>(LocalKind::Unique) == TICKDATE_LOCAL_UNIQUE &&
               static_cast<int>(LocalKind::Skipped) == TICKDATE_LOCAL_SKIPPED &&
@@ -70,11 +82,61 @@ void store_zone(tickdate_zone* to, const Zone& zone) {
     std::memcpy(to->opaque.bytes, &zone, sizeof zone);
 }
 
+// The bytes of one array of a batch call.
+struct Span {
+    std::uintptr_t first;
+    std::size_t bytes;
+};
+
+// `count` elements of `size` bytes at `array`; false when the size in bytes
+// overflows, or the array is null and not empty.
+bool span_of(const void* array, std::size_t count, std::size_t size, Span& span) {
+    if (count > std::numeric_limits<std::size_t>::max() / size ||
+        (array == nullptr && count != 0)) {
+        return false;
+    }
+    span = {reinterpret_cast<std::uintptr_t>(array), count * size};
+    return true;
+}
+
+bool overlap(const Span& a, const Span& b) {
+    return a.bytes != 0 && b.bytes != 0 && a.first < b.first + b.bytes &&
+           b.first < a.first + a.bytes;
+}
+
+// Whether a batch may run: a zone, and arrays that exist and of which no
+// output (the first `outputs` spans) overlaps the zone or any other array.
+template <std::size_t n>
+bool batch_accepted(const tickdate_zone* zone, const Span (&spans)[n], std::size_t outputs) {
+    if (zone == nullptr) {
+        return false;
+    }
+    const Span zone_span{reinterpret_cast<std::uintptr_t>(zone), sizeof *zone};
+    for (std::size_t i = 0; i < outputs; ++i) {
+        if (overlap(spans[i], zone_span)) {
+            return false;
+        }
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i != j && overlap(spans[i], spans[j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+tickdate_clock_change c_change(const ClockChange& change) {
+    return {change.value, copied<tickdate_broken_down_time>(change.before),
+            copied<tickdate_broken_down_time>(change.after)};
+}
+
 }  // namespace
 
 }  // namespace tickdate
 
 using tickdate::copied;
+using tickdate::Span;
+using tickdate::span_of;
 using tickdate::zone_of;
 
 extern "C" {
@@ -138,6 +200,87 @@ tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
         tickdate::look_up_local(zone_of(zone), copied<tickdate::BrokenDownTime>(*reading));
     return {static_cast<std::int32_t>(lookup.kind), lookup.value, lookup.first_pass,
             lookup.second_pass, lookup.transition};
+}
+
+int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
+                               tickdate_clock_change* change) {
+    tickdate::ClockChange found{};
+    if (!tickdate::next_clock_change(zone_of(zone), after, found)) {
+        return 0;
+    }
+    *change = tickdate::c_change(found);
+    return 1;
+}
+
+const char* tickdate_version(void) { return TICKDATE_VERSION_STRING; }
+
+size_t tickdate_local_times_of(const tickdate_zone* zone, const int32_t* values, size_t count,
+                               tickdate_broken_down_time* results, unsigned char* converted) {
+    Span spans[3];
+    if (!span_of(results, count, sizeof *results, spans[0]) ||
+        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
+}
+
+size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values, size_t count,
+                                int64_t* walls, int8_t* classes) {
+    Span spans[3];
+    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
+        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
+                                            TICKDATE_NO_WALL_SECONDS, TICKDATE_DST_NO_LOCAL_TIME);
+}
+
+size_t tickdate_times_of_local(const tickdate_zone* zone, const tickdate_broken_down_time* readings,
+                               size_t count, int32_t* values) {
+    Span spans[2];
+    if (!span_of(values, count, sizeof *values, spans[0]) ||
+        !span_of(readings, count, sizeof *readings, spans[1]) ||
+        !tickdate::batch_accepted(zone, spans, 1)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::times_of_local_readings(zone_of(zone), readings, count, values);
+}
+
+size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_down_time* readings,
+                               size_t count, tickdate_local_lookup* lookups) {
+    Span spans[2];
+    if (!span_of(lookups, count, sizeof *lookups, spans[0]) ||
+        !span_of(readings, count, sizeof *readings, spans[1]) ||
+        !tickdate::batch_accepted(zone, spans, 1)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    const tickdate::Zone& built = zone_of(zone);
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const tickdate::LocalLookup lookup =
+            tickdate::look_up_local(built, copied<tickdate::BrokenDownTime>(readings[i]));
+        lookups[i] = {static_cast<std::int32_t>(lookup.kind), lookup.value, lookup.first_pass,
+                      lookup.second_pass, lookup.transition};
+        found += lookup.kind != tickdate::LocalKind::None ? 1 : 0;
+    }
+    return found;
+}
+
+size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
+                              tickdate_clock_change* changes, size_t capacity) {
+    if (zone == nullptr || (changes == nullptr && capacity != 0)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    const tickdate::YearClockChanges found = tickdate::clock_changes(zone_of(zone), year);
+    const auto count = static_cast<size_t>(found.count);
+    for (size_t i = 0; i < count && i < capacity; ++i) {
+        changes[i] = tickdate::c_change(found.changes[i]);
+    }
+    return count;
 }
 
 }  // extern "C"

@@ -14,7 +14,30 @@
  *   }
  *
  * The meaning of every field and result is that of the C++ header, named
- * there without the tickdate_ prefix. */
+ * there without the tickdate_ prefix.
+ *
+ * On ELF hosts these functions are also the whole of the shared library
+ * libtickdate.so.2 (link with -ltickdate, or load it at run time); the
+ * static archive libtickdate_timemodel.a holds them too, with the C++ API.
+ *
+ * Batch calls
+ * -----------
+ * Each conversion has a batch form that converts `count` elements of
+ * arrays in one call, element for element as the single call does, and
+ * returns a size_t:
+ *
+ *   - TICKDATE_BATCH_REFUSED, writing nothing, when the zone is null, when
+ *     `count` is not 0 and an array that the call reads or must write is
+ *     null, when an array's size in bytes overflows a size_t, or when an
+ *     array that the call writes overlaps the zone or any other array of
+ *     the call (converting in place is refused, not half done);
+ *   - otherwise how many elements converted (see each call), having
+ *     written every element of every output array. A count of 0 writes
+ *     nothing and returns 0; the arrays may then be null.
+ *
+ * An element that does not convert does not stop the batch. A batch of 128
+ * elements or more builds tables for the zone on the stack, some 38 KiB;
+ * like every call here it allocates nothing and keeps nothing. */
 #ifndef TICKDATE_TIMEMODEL_C_H
 #define TICKDATE_TIMEMODEL_C_H
 
@@ -26,6 +49,13 @@
 
 #ifdef __cplusplus
 extern "C" {
+#endif
+
+/* Marks the functions that the shared library exports. */
+#if defined(TICKDATE_C_BUILDING_SHARED) && defined(__GNUC__)
+#define TICKDATE_C_API __attribute__((visibility("default")))
+#else
+#define TICKDATE_C_API
 #endif
 
 /* Calendar fields of a local moment; see BrokenDownTime. */
@@ -123,32 +153,103 @@ typedef struct tickdate_local_lookup {
 } tickdate_local_lookup;
 
 /* The built-in rule. */
-tickdate_zone_rule tickdate_builtin_zone_rule(void);
+TICKDATE_C_API tickdate_zone_rule tickdate_builtin_zone_rule(void);
 
 /* read_tz_value(); tz_value may be null. */
-tickdate_zone_reading tickdate_read_tz_value(const char* tz_value);
+TICKDATE_C_API tickdate_zone_reading tickdate_read_tz_value(const char* tz_value);
 
 /* make_zone() into *zone. */
-void tickdate_make_zone(tickdate_zone* zone, const tickdate_zone_rule* rule);
+TICKDATE_C_API void tickdate_make_zone(tickdate_zone* zone, const tickdate_zone_rule* rule);
 
 /* zone_from_tz() into *zone; tz_value may be null. */
-void tickdate_zone_from_tz(tickdate_zone* zone, const char* tz_value);
+TICKDATE_C_API void tickdate_zone_from_tz(tickdate_zone* zone, const char* tz_value);
 
 /* Zone::rule(), Zone::daylight_flag(), Zone::offset_seconds(). */
-tickdate_zone_rule tickdate_zone_rule_of(const tickdate_zone* zone);
-int32_t tickdate_zone_daylight_flag(const tickdate_zone* zone);
-int32_t tickdate_zone_offset_seconds(const tickdate_zone* zone);
+TICKDATE_C_API tickdate_zone_rule tickdate_zone_rule_of(const tickdate_zone* zone);
+TICKDATE_C_API int32_t tickdate_zone_daylight_flag(const tickdate_zone* zone);
+TICKDATE_C_API int32_t tickdate_zone_offset_seconds(const tickdate_zone* zone);
 
 /* local_time_of(): 1 with *result filled, or 0 with *result untouched. */
-int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
-                           tickdate_broken_down_time* result);
+TICKDATE_C_API int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
+                                          tickdate_broken_down_time* result);
 
 /* time_of_local(): the time value or -1; *local is rewritten. */
-int32_t tickdate_time_of_local(const tickdate_zone* zone, tickdate_broken_down_time* local);
+TICKDATE_C_API int32_t tickdate_time_of_local(const tickdate_zone* zone,
+                                              tickdate_broken_down_time* local);
 
 /* look_up_local(). */
-tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
-                                             const tickdate_broken_down_time* reading);
+TICKDATE_C_API tickdate_local_lookup
+tickdate_look_up_local(const tickdate_zone* zone, const tickdate_broken_down_time* reading);
+
+/* NextClockChange's and ClockChange's record: the reading of value - 1 and
+ * that of value, on the two sides of daylight saving. */
+typedef struct tickdate_clock_change {
+    int32_t value;
+    tickdate_broken_down_time before;
+    tickdate_broken_down_time after;
+} tickdate_clock_change;
+
+/* max_clock_changes_per_year: room for every change of one year. */
+enum { TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR = 16 };
+
+/* next_clock_change(): 1 with *change filled, or 0 with *change untouched
+ * when no change follows `after`. */
+TICKDATE_C_API int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
+                                              tickdate_clock_change* change);
+
+/* The library's version, "2.1.0": that of the library loaded, which may be
+ * newer than the headers' TICKDATE_VERSION_STRING. */
+TICKDATE_C_API const char* tickdate_version(void);
+
+/* --- Batch calls (see the top of this header) --------------------------- */
+
+/* The result of a batch call that refused its arguments. */
+#define TICKDATE_BATCH_REFUSED SIZE_MAX
+
+/* The class of a value with no local time, in tickdate_wall_seconds_of(). */
+enum { TICKDATE_DST_NO_LOCAL_TIME = -2 };
+
+/* The wall-clock seconds of a value with no local time: INT64_MIN, which a
+ * datetime64 column reads as "not a time". */
+#define TICKDATE_NO_WALL_SECONDS INT64_MIN
+
+/* local_time_of() of values[0..count) into results[i]; converted[i] (may
+ * be null: not wanted) is 1, or 0 for a value with no local time, whose
+ * record is then all zero. Returns how many converted. */
+TICKDATE_C_API size_t tickdate_local_times_of(const tickdate_zone* zone, const int32_t* values,
+                                              size_t count, tickdate_broken_down_time* results,
+                                              unsigned char* converted);
+
+/* The local wall-clock reading of each value as seconds since 1970-01-01
+ * 00:00:00 of the local clock (the reading's fields counted as if they
+ * were UTC; what a datetime64 column of local times holds) into walls[i],
+ * and its tm_isdst into classes[i] (may be null: not wanted). A value with
+ * no local time gets TICKDATE_NO_WALL_SECONDS and
+ * TICKDATE_DST_NO_LOCAL_TIME. Returns how many have a local time. */
+TICKDATE_C_API size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values,
+                                               size_t count, int64_t* walls, int8_t* classes);
+
+/* time_of_local() of each reading into values[i], each with its own
+ * tm_isdst as the hint; the readings are read only (a copy is rewritten).
+ * Returns how many values are not -1. */
+TICKDATE_C_API size_t tickdate_times_of_local(const tickdate_zone* zone,
+                                              const tickdate_broken_down_time* readings,
+                                              size_t count, int32_t* values);
+
+/* look_up_local() of each reading into lookups[i]. Returns how many lookups
+ * are not TICKDATE_LOCAL_NONE. */
+TICKDATE_C_API size_t tickdate_look_up_locals(const tickdate_zone* zone,
+                                              const tickdate_broken_down_time* readings,
+                                              size_t count, tickdate_local_lookup* lookups);
+
+/* clock_changes(): the changes of the clock whose `after` reading lies in
+ * `year`, in increasing order, the first `capacity` of them into
+ * changes[0..capacity) (TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR always holds
+ * them all). Returns how many the year has, which may exceed `capacity`;
+ * TICKDATE_BATCH_REFUSED for a null zone, or for null changes with a
+ * non-zero capacity. */
+TICKDATE_C_API size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
+                                             tickdate_clock_change* changes, size_t capacity);
 
 #ifdef __cplusplus
 }

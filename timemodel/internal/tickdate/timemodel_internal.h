@@ -4,6 +4,7 @@
 #ifndef TICKDATE_TIMEMODEL_INTERNAL_H
 #define TICKDATE_TIMEMODEL_INTERNAL_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
@@ -117,6 +118,129 @@ enum class BreakDownMode {
 // null, is -1, or lies before 1970-01-01 00:00:00 local standard time.
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
                                 BreakDownMode mode) noexcept;
+
+// --- Many values at once --------------------------------------------------
+//
+// The class of a moment depends only on its standard second (the value
+// minus the offset), and within one year it changes only at the midnights
+// of the window's start and end days and of the days after them, and at
+// the thresholds of the rule's times on those two days. So a table of each
+// year's stretches of one class, built once for a batch, classifies every
+// value with a few comparisons.
+
+// The stretches of one standard year: stretch i runs from bounds[i - 1]
+// (from 1 January for stretch 0) up to bounds[i], standard seconds since
+// 1970-01-01 00:00:00; unused bounds are UINT32_MAX, past every second.
+struct YearSides {
+    // Two days of six moments each.
+    static constexpr int max_bounds = 12;
+    std::uint32_t bounds[max_bounds];
+    std::int8_t classes[max_bounds + 1];  // DstClass values
+    std::int8_t leap;                     // 1 in a leap year
+    std::int8_t jan1_weekday;             // 0 = Sunday
+    std::uint32_t first_second;           // of 1 January
+    std::uint32_t length_seconds;         // of the year
+    std::uint32_t first_day_number;       // 1 January, counted from 1904
+};
+
+// The years 1970..2038, which hold every standard second 0..2147483647.
+struct SideTable {
+    static constexpr int year_count = 69;
+    // The most bounds that any year uses.
+    int bound_count;
+    YearSides years[year_count];
+};
+
+// The stretches of every year under `zone`, classified as classify_dst()
+// does with `report_end_hour`; one stretch of class -1 a year for a zone
+// without daylight saving.
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept;
+
+// The class of standard second `standard_second` (0..2147483647), counting
+// the first `bounds` bounds of its year (a table's bound_count or more).
+template <int bounds>
+[[nodiscard]] inline std::int32_t side_class(const SideTable& table,
+                                             std::uint32_t standard_second) noexcept {
+    const std::uint32_t day = standard_second / 86400u;
+    const YearSides& year = table.years[(4 * day + 2) / 1461];
+    int stretch = 0;
+    for (int i = 0; i < bounds; ++i) {
+        stretch += standard_second >= year.bounds[i] ? 1 : 0;
+    }
+    return year.classes[stretch];
+}
+
+// The year and class of each piece of 2^17 standard seconds that lies
+// within one stretch of a side table, and `mixed` for the others: a
+// value's class and year are then one load, and its year's stretches are
+// read only in the few pieces that a change of class or a new year cuts.
+struct PieceTable {
+    static constexpr int bits = 17;
+    static constexpr std::size_t count = std::size_t{1} << (31 - bits);
+    static constexpr std::uint16_t mixed = 0xffff;
+    // Worth its 2^14 entries from this many values on.
+    static constexpr std::size_t threshold = 16384;
+    // The year's index in the side table times 256, plus the class.
+    std::uint16_t entries[count];
+};
+
+void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
+
+// The tables of a batch of `count` elements, some 38 KiB: the side table,
+// and for a batch of PieceTable::threshold elements or more the piece
+// table. A zone without daylight saving has one stretch a year, of class -1.
+struct BatchTables {
+    SideTable sides;
+    PieceTable pieces;
+    bool has_pieces;
+};
+void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
+                       BatchTables& tables) noexcept;
+
+// The shift that the clock shows at a moment of class `side` (-1..3):
+// all of it in StartHour and Daylight, else none. Without a branch, which
+// the classes of a batch in no order would mispredict: bit side + 1 of
+// 0b01100 says.
+constexpr std::int32_t shown_shift(std::int32_t side, std::int32_t shift) noexcept {
+    return shift & -static_cast<std::int32_t>((12u >> static_cast<std::uint32_t>(side + 1)) & 1u);
+}
+
+// The shift that time_of_local() takes off a reading of class `side`
+// (-1..3, as classified with the repeated hour) with tm_isdst `hint`:
+// all of it in Daylight, and in EndHour when the hint is not zero.
+constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
+                                           std::int32_t shift) noexcept {
+    const std::uint32_t classes = 8u | (static_cast<std::uint32_t>(hint != 0) << 4u);
+    return shift &
+           -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
+}
+
+// The record arrays of the batches are the bytes of `count` records, each
+// copied in and out with memcpy, so that a C caller's array of structs of
+// the same layout serves.
+
+// local_time_of() of values[0..count) into the records at `records`
+// (zero-filled where a value has no local time), and 1 or 0 into
+// converted[i] when `converted` is not null; returns how many converted.
+std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept;
+
+// The wall clock of values[0..count) as seconds since 1970 of the local
+// clock, with their tm_isdst into classes[i] when `classes` is not null;
+// no_wall and no_class where a value has no local time. Returns how many
+// have one.
+std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept;
+
+// time_of_local() of a copy of each of the records at `readings` into
+// values[0..count); returns how many are not -1.
+std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
+                                    TimeValue* values) noexcept;
+
+// Below this many elements a batch converts each one by the single call
+// rather than build its tables.
+inline constexpr std::size_t batch_table_threshold = 128;
 
 }  // namespace tickdate
 

@@ -1,0 +1,412 @@
+// The batch calls of the C interface against its single calls, element for
+// element: under the sample rules and generated rules of every window form,
+// over values spread across the whole 32-bit range and packed around every
+// change of the clock, and readings inside and outside their ranges with
+// every hint. Each batch runs once over the whole sample, which builds its
+// tables, and once in pieces of many sizes, which take both ways through
+// it. Then the edges: count 0, null and overlapping arrays, a null zone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "explicit_sample.h"
+#include "generated_rule.h"
+#include "reference_calendar.h"
+#include "tickdate/timemodel_c.h"
+#include "tickdate/version.h"
+
+namespace {
+
+using Record = tickdate_broken_down_time;
+
+// Instrumented builds take a quarter of the sample.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool instrumented = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool instrumented = true;
+#else
+constexpr bool instrumented = false;
+#endif
+#else
+constexpr bool instrumented = false;
+#endif
+constexpr int generated_rules = instrumented ? 12 : 48;
+constexpr std::uint32_t spread_values = instrumented ? 4096 : 16384;
+
+// Piece sizes around the size from which a batch builds its tables.
+constexpr std::size_t piece_sizes[] = {1, 2, 5, 31, 127, 128, 129, 500, 4000};
+
+bool same_record(const Record& a, const Record& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<tickdate_zone> sample_zones() {
+    std::vector<tickdate_zone> zones;
+    for (const char* rule : explicit_sample::rules) {
+        tickdate_zone zone;
+        tickdate_zone_from_tz(&zone, rule);
+        zones.push_back(zone);
+    }
+    generated::SplitMix random{20260101};
+    for (int i = 0; i < generated_rules; ++i) {
+        const tickdate::ZoneRule rule = generated::generated_rule(random);
+        tickdate_zone_rule c_rule;
+        std::memcpy(&c_rule, &rule, sizeof c_rule);
+        tickdate_zone zone;
+        tickdate_make_zone(&zone, &c_rule);
+        zones.push_back(zone);
+    }
+    return zones;
+}
+
+// Values spread over the whole range, -1 and the ends among them, and the
+// three values either side of every change of the clock from 1969 to 2038.
+std::vector<std::int32_t> sample_values(const tickdate_zone& zone) {
+    std::vector<std::int32_t> values = {-1, 0, 1, INT32_MAX, INT32_MIN, 17999, 18000};
+    for (std::uint32_t i = 0; i < spread_values; ++i) {
+        values.push_back(explicit_sample::sample_value(i));
+        values.push_back(static_cast<std::int32_t>(i * 131071u % 2147483647u));
+    }
+    tickdate_clock_change change;
+    std::int32_t after = INT32_MIN;
+    while (values.size() < 200000 && tickdate_next_clock_change(&zone, after, &change) != 0) {
+        for (std::int32_t d = -3; d <= 3; ++d) {
+            values.push_back(change.value + d);
+        }
+        after = change.value;
+    }
+    return values;
+}
+
+// Readings inside and outside their ranges, and the readings of the values
+// with each hint: on a change of the clock they are the skipped and the
+// repeated ones.
+std::vector<Record> sample_readings(const tickdate_zone& zone,
+                                    const std::vector<std::int32_t>& values) {
+    std::vector<Record> readings;
+    for (std::uint32_t i = 0; i < spread_values; ++i) {
+        const tickdate::BrokenDownTime reading = explicit_sample::sample_reading(i);
+        Record c_reading;
+        std::memcpy(&c_reading, &reading, sizeof c_reading);
+        readings.push_back(c_reading);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        Record local;
+        if (tickdate_local_time_of(&zone, values[i], &local) != 0) {
+            local.tm_isdst = static_cast<std::int32_t>(i % 3);
+            readings.push_back(local);
+        }
+    }
+    return readings;
+}
+
+std::int64_t wall_of(const Record& local) {
+    return reference::days_from_civil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) *
+               86400 +
+           std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + local.tm_sec;
+}
+
+// Runs `batch(first, count)` over the whole of `size` elements, and then
+// again in pieces of each size in turn.
+template <typename Batch>
+void whole_and_in_pieces(std::size_t size, Batch batch) {
+    batch(std::size_t{0}, size);
+    std::size_t first = 0;
+    for (std::size_t piece = 0; first < size; ++piece) {
+        const std::size_t count =
+            std::min(piece_sizes[piece % std::size(piece_sizes)], size - first);
+        batch(first, count);
+        first += count;
+    }
+}
+
+class BatchProperty : public ::testing::Test {
+protected:
+    const std::vector<tickdate_zone> zones = sample_zones();
+};
+
+TEST_F(BatchProperty, LocalTimesAreTheSingleCallsRecords) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        const std::vector<std::int32_t> values = sample_values(zone);
+        std::vector<Record> expected(values.size());
+        std::vector<unsigned char> expected_converted(values.size());
+        std::size_t expected_count = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            expected[i] = Record{};
+            expected_converted[i] =
+                static_cast<unsigned char>(tickdate_local_time_of(&zone, values[i], &expected[i]));
+            expected_count += expected_converted[i];
+        }
+        std::vector<Record> records(values.size());
+        std::vector<unsigned char> converted(values.size(), 7);
+        whole_and_in_pieces(values.size(), [&](std::size_t first, std::size_t count) {
+            std::memset(records.data() + first, 0x55, count * sizeof(Record));
+            const std::size_t found =
+                tickdate_local_times_of(&zone, values.data() + first, count, records.data() + first,
+                                        converted.data() + first);
+            std::size_t expected_found = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                ASSERT_EQ(converted[i], expected_converted[i])
+                    << "zone " << z << " value " << values[i];
+                ASSERT_TRUE(same_record(records[i], expected[i]))
+                    << "zone " << z << " value " << values[i];
+                expected_found += expected_converted[i];
+            }
+            ASSERT_EQ(found, expected_found);
+        });
+        ASSERT_EQ(
+            tickdate_local_times_of(&zone, values.data(), values.size(), records.data(), nullptr),
+            expected_count);
+    }
+}
+
+TEST_F(BatchProperty, WallSecondsAreThoseOfTheSingleCallsReadings) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        const std::vector<std::int32_t> values = sample_values(zone);
+        std::vector<std::int64_t> walls(values.size());
+        std::vector<std::int8_t> classes(values.size());
+        whole_and_in_pieces(values.size(), [&](std::size_t first, std::size_t count) {
+            std::fill_n(walls.begin() + static_cast<std::ptrdiff_t>(first), count, 12345);
+            const std::size_t found = tickdate_wall_seconds_of(
+                &zone, values.data() + first, count, walls.data() + first, classes.data() + first);
+            std::size_t expected_found = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                Record local;
+                if (tickdate_local_time_of(&zone, values[i], &local) != 0) {
+                    ASSERT_EQ(walls[i], wall_of(local)) << "zone " << z << " value " << values[i];
+                    ASSERT_EQ(classes[i], local.tm_isdst) << "zone " << z << " value " << values[i];
+                    ++expected_found;
+                } else {
+                    ASSERT_EQ(walls[i], TICKDATE_NO_WALL_SECONDS) << values[i];
+                    ASSERT_EQ(classes[i], TICKDATE_DST_NO_LOCAL_TIME) << values[i];
+                }
+            }
+            ASSERT_EQ(found, expected_found);
+            std::vector<std::int64_t> alone(count);
+            ASSERT_EQ(tickdate_wall_seconds_of(&zone, values.data() + first, count, alone.data(),
+                                               nullptr),
+                      found);
+            ASSERT_TRUE(std::equal(alone.begin(), alone.end(),
+                                   walls.begin() + static_cast<std::ptrdiff_t>(first)));
+        });
+    }
+}
+
+TEST_F(BatchProperty, TimesOfReadingsAreTheSingleCallsAndLeaveTheReadings) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        const std::vector<Record> readings = sample_readings(zone, sample_values(zone));
+        const std::vector<Record> kept = readings;
+        std::vector<std::int32_t> values(readings.size());
+        whole_and_in_pieces(readings.size(), [&](std::size_t first, std::size_t count) {
+            const std::size_t placed = tickdate_times_of_local(&zone, readings.data() + first,
+                                                               count, values.data() + first);
+            std::size_t expected_placed = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                Record copy = readings[i];
+                const std::int32_t expected = tickdate_time_of_local(&zone, &copy);
+                ASSERT_EQ(values[i], expected) << "zone " << z << " reading " << i;
+                expected_placed += expected != -1 ? 1 : 0;
+            }
+            ASSERT_EQ(placed, expected_placed);
+        });
+        ASSERT_EQ(std::memcmp(readings.data(), kept.data(), readings.size() * sizeof(Record)), 0);
+    }
+}
+
+TEST_F(BatchProperty, LookupsAreTheSingleCalls) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        std::vector<Record> readings = sample_readings(zone, sample_values(zone));
+        if (instrumented) {
+            readings.resize(std::min<std::size_t>(readings.size(), 20000));
+        }
+        std::vector<tickdate_local_lookup> lookups(readings.size());
+        whole_and_in_pieces(readings.size(), [&](std::size_t first, std::size_t count) {
+            const std::size_t found = tickdate_look_up_locals(&zone, readings.data() + first, count,
+                                                              lookups.data() + first);
+            std::size_t expected_found = 0;
+            for (std::size_t i = first; i < first + count; ++i) {
+                const tickdate_local_lookup expected = tickdate_look_up_local(&zone, &readings[i]);
+                ASSERT_EQ(std::memcmp(&lookups[i], &expected, sizeof expected), 0) << i;
+                expected_found += expected.kind != TICKDATE_LOCAL_NONE ? 1 : 0;
+            }
+            ASSERT_EQ(found, expected_found);
+        });
+    }
+}
+
+TEST_F(BatchProperty, YearChangesAreTheLibrarysAndTheNextChangesInTurn) {
+    for (const tickdate_zone& zone : zones) {
+        for (std::int32_t year = 1968; year <= 2039; ++year) {
+            tickdate_clock_change changes[TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR];
+            const std::size_t count =
+                tickdate_clock_changes(&zone, year, changes, TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR);
+            ASSERT_LE(count, std::size_t{TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR});
+            ASSERT_EQ(tickdate_clock_changes(&zone, year, nullptr, 0), count);
+            tickdate_clock_change first{};
+            ASSERT_EQ(tickdate_clock_changes(&zone, year, &first, 1), count);
+            for (std::size_t i = 0; i < count; ++i) {
+                // Each is the change that follows the value before it.
+                tickdate_clock_change next;
+                ASSERT_EQ(tickdate_next_clock_change(&zone, changes[i].value - 1, &next), 1);
+                ASSERT_EQ(std::memcmp(&next, &changes[i], sizeof next), 0) << year;
+                ASSERT_EQ(changes[i].after.tm_year + 1900, year);
+                Record before;
+                ASSERT_EQ(tickdate_local_time_of(&zone, changes[i].value - 1, &before), 1);
+                ASSERT_TRUE(same_record(before, changes[i].before));
+            }
+            if (count > 0) {
+                ASSERT_EQ(std::memcmp(&first, &changes[0], sizeof first), 0);
+            }
+        }
+    }
+}
+
+// The edges, each batch call in the same table.
+struct Arrays {
+    tickdate_zone zone;
+    std::int32_t values[4] = {1000000000, -1, 0, 1067148000};
+    Record readings[4] = {};
+    Record records[4] = {};
+    unsigned char converted[4] = {};
+    std::int64_t walls[4] = {};
+    std::int8_t classes[4] = {};
+    std::int32_t times[4] = {};
+    tickdate_local_lookup lookups[4] = {};
+};
+
+struct EdgeCase {
+    const char* name;
+    std::size_t (*call)(Arrays&);
+    std::size_t expected;
+};
+
+const EdgeCase edge_cases[] = {
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_local_times_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_wall_seconds_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_times_of_local(&a.zone, nullptr, 0, nullptr); }, 0},
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_look_up_locals(&a.zone, nullptr, 0, nullptr); }, 0},
+    {"null zone",
+     [](Arrays& a) {
+         return tickdate_local_times_of(nullptr, a.values, 4, a.records, a.converted);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone, count 0",
+     [](Arrays&) { return tickdate_wall_seconds_of(nullptr, nullptr, 0, nullptr, nullptr); },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone",
+     [](Arrays& a) { return tickdate_times_of_local(nullptr, a.readings, 4, a.times); },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone",
+     [](Arrays& a) { return tickdate_look_up_locals(nullptr, a.readings, 4, a.lookups); },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone", [](Arrays&) { return tickdate_clock_changes(nullptr, 2003, nullptr, 0); },
+     TICKDATE_BATCH_REFUSED},
+    {"null input",
+     [](Arrays& a) { return tickdate_local_times_of(&a.zone, nullptr, 4, a.records, nullptr); },
+     TICKDATE_BATCH_REFUSED},
+    {"null output",
+     [](Arrays& a) { return tickdate_wall_seconds_of(&a.zone, a.values, 4, nullptr, a.classes); },
+     TICKDATE_BATCH_REFUSED},
+    {"null changes with room for one",
+     [](Arrays& a) { return tickdate_clock_changes(&a.zone, 2003, nullptr, 1); },
+     TICKDATE_BATCH_REFUSED},
+    {"records over the values",
+     [](Arrays& a) {
+         return tickdate_local_times_of(&a.zone, a.values, 4, reinterpret_cast<Record*>(a.values),
+                                        nullptr);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"flags over the values",
+     [](Arrays& a) {
+         return tickdate_local_times_of(&a.zone, a.values, 4, a.records,
+                                        reinterpret_cast<unsigned char*>(a.values) + 3);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"flags over the records",
+     [](Arrays& a) {
+         return tickdate_local_times_of(&a.zone, a.values, 4, a.records,
+                                        reinterpret_cast<unsigned char*>(&a.records[3]));
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"walls over the classes",
+     [](Arrays& a) {
+         return tickdate_wall_seconds_of(&a.zone, a.values, 4, a.walls,
+                                         reinterpret_cast<std::int8_t*>(&a.walls[3]) + 7);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"values over the readings, in place",
+     [](Arrays& a) {
+         return tickdate_times_of_local(&a.zone, a.readings, 4,
+                                        reinterpret_cast<std::int32_t*>(a.readings));
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"lookups over the zone",
+     [](Arrays& a) {
+         return tickdate_look_up_locals(&a.zone, a.readings, 1,
+                                        reinterpret_cast<tickdate_local_lookup*>(&a.zone));
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"two of the values, one without local time",
+     [](Arrays& a) { return tickdate_wall_seconds_of(&a.zone, a.values, 2, a.walls, nullptr); }, 1},
+    {"a count whose bytes overflow",
+     [](Arrays& a) {
+         return tickdate_wall_seconds_of(&a.zone, a.values, SIZE_MAX / 4, a.walls, nullptr);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"the 2003 changes into room for none",
+     [](Arrays& a) { return tickdate_clock_changes(&a.zone, 2003, nullptr, 0); }, 2},
+};
+
+TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
+    for (const EdgeCase& edge : edge_cases) {
+        Arrays arrays;
+        tickdate_zone_from_tz(&arrays.zone, nullptr);
+        Arrays before;
+        std::memcpy(&before, &arrays, sizeof before);
+        EXPECT_EQ(edge.call(arrays), edge.expected) << edge.name;
+        if (edge.expected == TICKDATE_BATCH_REFUSED || edge.expected == 0) {
+            EXPECT_EQ(std::memcmp(&before, &arrays, sizeof before), 0)
+                << edge.name << ": a refused or empty batch wrote";
+        }
+    }
+}
+
+TEST(BatchEdges, AValueWithoutLocalTimeDoesNotStopTheBatch) {
+    tickdate_zone zone;
+    tickdate_zone_from_tz(&zone, nullptr);
+    const std::int32_t values[] = {1000000000, -1, 5, 1067148000};
+    Record records[4];
+    std::memset(records, 0x55, sizeof records);
+    unsigned char converted[4];
+    ASSERT_EQ(tickdate_local_times_of(&zone, values, 4, records, converted), 2u);
+    const unsigned char expected[] = {1, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(converted, expected, 4), 0);
+    EXPECT_TRUE(same_record(records[1], Record{}));
+    EXPECT_TRUE(same_record(records[2], Record{}));
+    EXPECT_EQ(records[3].tm_hour, 1);
+    EXPECT_EQ(records[3].tm_isdst, TICKDATE_DST_STANDARD);
+    std::int64_t walls[4];
+    std::int8_t classes[4];
+    ASSERT_EQ(tickdate_wall_seconds_of(&zone, values, 4, walls, classes), 2u);
+    // 9/8/2001 21:46:40 daylight time and 10/26/2003 1:00:00 standard time.
+    const std::int64_t expected_walls[] = {1000000000 - 4 * 3600, TICKDATE_NO_WALL_SECONDS,
+                                           TICKDATE_NO_WALL_SECONDS, 1067148000 - 5 * 3600};
+    const std::int8_t expected_classes[] = {2, -2, -2, 0};
+    EXPECT_EQ(std::memcmp(walls, expected_walls, sizeof walls), 0);
+    EXPECT_EQ(std::memcmp(classes, expected_classes, sizeof classes), 0);
+}
+
+TEST(BatchEdges, VersionIsTheHeaders) { EXPECT_STREQ(tickdate_version(), TICKDATE_VERSION_STRING); }
+
+}  // namespace

@@ -1,0 +1,311 @@
+// Conversions of many values at once: the tables of each year's stretches
+// of one class, the wall-clock seconds of values and the time values of
+// readings.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "tickdate/calendar.h"
+#include "tickdate/timemodel_internal.h"
+#include "tickdate/wrapping.h"
+
+namespace tickdate {
+
+namespace {
+
+// The stretches of one kind of year (leap flag and weekday of 1 January),
+// in seconds from its 1 January.
+struct KindSides {
+    int count;  // bounds
+    std::uint32_t bounds[YearSides::max_bounds];
+    std::int8_t classes[YearSides::max_bounds + 1];
+};
+
+KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
+                     std::int32_t jan1_weekday) {
+    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
+    const std::int32_t length = 365 + leap;
+    const std::int32_t thresholds[4] = {zone.rule().start_time, ZoneTables::start_hour_end(zone),
+                                        ZoneTables::end_hour_start(zone), zone.rule().end_time};
+    // Where the class can change: the midnights that start and end each
+    // window day, and the thresholds within it.
+    std::uint32_t candidates[YearSides::max_bounds];
+    int count = 0;
+    for (const std::int32_t day : {window.start_yday, window.end_yday}) {
+        if (day < 0 || day >= length) {
+            continue;
+        }
+        const auto midnight = static_cast<std::uint32_t>(day) * seconds_per_day;
+        if (day > 0) {
+            candidates[count++] = midnight;
+        }
+        for (const std::int32_t threshold : thresholds) {
+            if (threshold > 0 && threshold < seconds_per_day) {
+                candidates[count++] = midnight + static_cast<std::uint32_t>(threshold);
+            }
+        }
+        if (day + 1 < length) {
+            candidates[count++] = midnight + seconds_per_day;
+        }
+    }
+    // Twelve at most: an insertion sort.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
+            std::swap(candidates[j], candidates[j - 1]);
+        }
+    }
+    const auto class_at = [&](std::uint32_t second) {
+        return static_cast<std::int8_t>(
+            classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
+                         static_cast<std::int32_t>(second % seconds_per_day), report_end_hour));
+    };
+    // A bound only where the class differs from the stretch before it.
+    KindSides sides{};
+    sides.classes[0] = class_at(0);
+    for (int i = 0; i < count; ++i) {
+        const std::int8_t found = class_at(candidates[i]);
+        if (found != sides.classes[sides.count]) {
+            sides.bounds[sides.count++] = candidates[i];
+            sides.classes[sides.count] = found;
+        }
+    }
+    return sides;
+}
+
+// The seconds of the local clock since 1970 of a reading of 1969..2038 in
+// its normal ranges.
+std::int64_t wall_of_record(const BrokenDownTime& local) {
+    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_convertible_year;
+    const std::int64_t days = 365 * years + (years + 1) / 4 + local.tm_yday;
+    return days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
+}
+
+template <int bounds>
+std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
+                                  const PieceTable* pieces, const TimeValue* values,
+                                  std::size_t count, std::int64_t* walls, std::int8_t* classes,
+                                  std::int64_t no_wall, std::int8_t no_class) {
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TimeValue value = values[i];
+        const std::int32_t standard = wrapping_sub(value, offset);
+        std::int64_t wall = no_wall;
+        std::int8_t found = no_class;
+        if (value != -1 && standard >= 0) {
+            const auto second = static_cast<std::uint32_t>(standard);
+            const std::uint16_t entry =
+                pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
+            const std::int32_t side =
+                entry != PieceTable::mixed
+                    ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                    : side_class<bounds>(table, second);
+            wall = std::int64_t{standard} + shown_shift(side, shift);
+            found = static_cast<std::int8_t>(side);
+            ++converted;
+        }
+        walls[i] = wall;
+        if (classes != nullptr) {
+            classes[i] = found;
+        }
+    }
+    return converted;
+}
+
+// The reading at `bytes`, field by field: the loads go straight to the
+// registers, where a copy of the whole record would be stored and read
+// back. Its tm_wday and tm_yday are never read.
+BrokenDownTime loaded_reading(const unsigned char* bytes) {
+    const auto field = [bytes](std::size_t offset) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes + offset, sizeof value);
+        return value;
+    };
+    BrokenDownTime reading;
+    reading.tm_sec = field(offsetof(BrokenDownTime, tm_sec));
+    reading.tm_min = field(offsetof(BrokenDownTime, tm_min));
+    reading.tm_hour = field(offsetof(BrokenDownTime, tm_hour));
+    reading.tm_mday = field(offsetof(BrokenDownTime, tm_mday));
+    reading.tm_mon = field(offsetof(BrokenDownTime, tm_mon));
+    reading.tm_year = field(offsetof(BrokenDownTime, tm_year));
+    reading.tm_isdst = field(offsetof(BrokenDownTime, tm_isdst));
+    return reading;
+}
+
+// Classify mode: the correction that time_of_local() makes, without a
+// branch on the class.
+template <int bounds>
+TimeValue time_by_table(std::int32_t offset, std::int32_t shift, const SideTable& table,
+                        const PieceTable* pieces, const BrokenDownTime& reading) {
+    std::int64_t wall = 0;
+    if (!wall_seconds_of_reading(reading, wall)) {
+        return -1;
+    }
+    const std::int64_t sum = wall + offset;
+    if (sum < std::numeric_limits<TimeValue>::min() ||
+        sum > std::numeric_limits<TimeValue>::max()) {
+        return -1;
+    }
+    const auto value = static_cast<TimeValue>(sum);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    std::int64_t corrected = value;
+    if (value != -1 && standard >= 0) {
+        const auto second = static_cast<std::uint32_t>(standard);
+        const std::uint16_t entry =
+            pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
+        const std::int32_t side = entry != PieceTable::mixed
+                                      ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                                      : side_class<bounds>(table, second);
+        corrected -= daylight_correction(side, reading.tm_isdst, shift);
+    }
+    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(corrected)
+               : -1;
+}
+
+template <int bounds>
+std::size_t times_by_table(const Zone& zone, const SideTable& table, const PieceTable* pieces,
+                           const unsigned char* readings, std::size_t count, TimeValue* values) {
+    // Read once: the stores to `values` could otherwise be taken to change
+    // the zone.
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
+        const TimeValue value = time_by_table<bounds>(offset, shift, table, pieces, reading);
+        values[i] = value;
+        placed += value != -1 ? 1 : 0;
+    }
+    return placed;
+}
+
+}  // namespace
+
+void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
+    for (std::uint16_t& entry : pieces.entries) {
+        entry = PieceTable::mixed;
+    }
+    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
+        const YearSides& year = table.years[index];
+        const std::uint64_t year_end = index + 1 < SideTable::year_count
+                                           ? table.years[index + 1].first_second
+                                           : std::uint64_t{1} << 31;
+        std::uint64_t low = year.first_second;
+        for (int stretch = 0; stretch <= YearSides::max_bounds && low < year_end; ++stretch) {
+            const std::uint64_t high =
+                stretch < YearSides::max_bounds && year.bounds[stretch] < year_end
+                    ? year.bounds[stretch]
+                    : year_end;
+            const std::uint64_t first_whole =
+                (low + (std::uint64_t{1} << PieceTable::bits) - 1) >> PieceTable::bits;
+            const auto entry = static_cast<std::uint16_t>(
+                index * 256 + static_cast<std::uint8_t>(year.classes[stretch]));
+            for (std::uint64_t piece = first_whole; piece < (high >> PieceTable::bits); ++piece) {
+                pieces.entries[piece] = entry;
+            }
+            low = high;
+        }
+    }
+}
+
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
+    KindSides kinds[2][7];
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
+            KindSides& kind = kinds[leap][jan1_weekday];
+            if (zone.daylight_flag() != 0) {
+                kind = kind_sides(zone, report_end_hour, leap, jan1_weekday);
+            } else {
+                kind = KindSides{};
+                kind.classes[0] = -1;
+            }
+        }
+    }
+    table.bound_count = 0;
+    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
+        const std::int32_t year = first_convertible_year + index;
+        const std::int64_t first_day = days_before_year(year);
+        const std::int32_t jan1_weekday =
+            weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
+        const KindSides& kind = kinds[year % 4 == 0 ? 1 : 0][jan1_weekday];
+        YearSides& sides = table.years[index];
+        const auto first_second = static_cast<std::uint32_t>(first_day * seconds_per_day);
+        for (int i = 0; i < YearSides::max_bounds; ++i) {
+            sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
+                                             : std::numeric_limits<std::uint32_t>::max();
+            sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+        }
+        sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
+        sides.leap = static_cast<std::int8_t>(year % 4 == 0 ? 1 : 0);
+        sides.jan1_weekday = static_cast<std::int8_t>(jan1_weekday);
+        sides.first_second = first_second;
+        sides.length_seconds = static_cast<std::uint32_t>(365 + sides.leap) * seconds_per_day;
+        sides.first_day_number = day_number_of_1970 + static_cast<std::uint32_t>(first_day);
+        table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
+    }
+}
+
+void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
+                       BatchTables& tables) noexcept {
+    fill_side_table(zone, report_end_hour, tables.sides);
+    tables.has_pieces = count >= PieceTable::threshold;
+    if (tables.has_pieces) {
+        fill_piece_table(tables.sides, tables.pieces);
+    }
+}
+
+std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept {
+    if (count < batch_table_threshold) {
+        std::size_t converted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime local;
+            const bool found = local_time_of(zone, values[i], local);
+            walls[i] = found ? wall_of_record(local) : no_wall;
+            if (classes != nullptr) {
+                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+            }
+            converted += found ? 1 : 0;
+        }
+        return converted;
+    }
+    BatchTables tables;
+    fill_batch_tables(zone, false, count, tables);
+    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
+    if (tables.sides.bound_count <= 4) {
+        return wall_seconds_by_table<4>(zone, tables.sides, pieces, values, count, walls, classes,
+                                        no_wall, no_class);
+    }
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, values, count,
+                                                        walls, classes, no_wall, no_class);
+}
+
+std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
+                                    TimeValue* values) noexcept {
+    const auto* bytes = static_cast<const unsigned char*>(readings);
+    if (count < batch_table_threshold) {
+        std::size_t placed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime reading;
+            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
+            values[i] = time_of_local(zone, reading);
+            placed += values[i] != -1 ? 1 : 0;
+        }
+        return placed;
+    }
+    BatchTables tables;
+    fill_batch_tables(zone, true, count, tables);
+    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
+    if (tables.sides.bound_count <= 4) {
+        return times_by_table<4>(zone, tables.sides, pieces, bytes, count, values);
+    }
+    return times_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, bytes, count, values);
+}
+
+}  // namespace tickdate
