@@ -220,8 +220,7 @@ TEST_F(BatchProperty, TimesOfReadingsAreTheSingleCallsAndLeaveTheReadings) {
 }
 
 TEST_F(BatchProperty, LookupsAreTheSingleCalls) {
-    for (std::size_t z = 0; z < zones.size(); ++z) {
-        const tickdate_zone& zone = zones[z];
+    for (const tickdate_zone& zone : zones) {
         std::vector<Record> readings = sample_readings(zone, sample_values(zone));
         if (instrumented) {
             readings.resize(std::min<std::size_t>(readings.size(), 20000));
@@ -372,12 +371,16 @@ TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
     for (const EdgeCase& edge : edge_cases) {
         Arrays arrays;
         tickdate_zone_from_tz(&arrays.zone, nullptr);
-        Arrays before;
-        std::memcpy(&before, &arrays, sizeof before);
+        // The arrays' bytes, padding and all, so that any write shows.
+        const auto bytes_of = [](const Arrays& a) {
+            std::vector<unsigned char> bytes(sizeof a);
+            std::memcpy(bytes.data(), &a, sizeof a);
+            return bytes;
+        };
+        const std::vector<unsigned char> before = bytes_of(arrays);
         EXPECT_EQ(edge.call(arrays), edge.expected) << edge.name;
         if (edge.expected == TICKDATE_BATCH_REFUSED || edge.expected == 0) {
-            EXPECT_EQ(std::memcmp(&before, &arrays, sizeof before), 0)
-                << edge.name << ": a refused or empty batch wrote";
+            EXPECT_EQ(bytes_of(arrays), before) << edge.name << ": a refused or empty batch wrote";
         }
     }
 }

@@ -410,8 +410,8 @@ TEST(RuleCommand, CommonRulesAndSignedUtcOffsets) {
              "\"Etc\" at UTC with daylight time \"/UT\" in the built-in window; the suggestion "
              "gives that zone's local time from 1970 to 2037 (probably meant: UTC0)"},
         {"Europe/Nowhere", "\"Europe/Nowhere\"" + zone_name +
-                               "\"Eur\" at UTC with daylight time \"ope\" in the built-in window"},
-        {"america/new_york", "\"america/new_york\"" + zone_name +
+                               R"("Eur" at UTC with daylight time "ope" in the built-in window)"},
+        {"america/new_york", R"("america/new_york")" + zone_name +
                                  "\"ame\" at UTC with daylight time \"ric\" in the built-in "
                                  "window"},
         {"UTC-5", "\"UTC-5\"" + counts_west +

@@ -203,7 +203,7 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                 const std::uint32_t index = entry >> 8u;
                 const YearSides& year = tables.sides.years[index];
                 const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
-                const auto leap = static_cast<std::uint32_t>(year.leap);
+                const std::uint32_t leap = year.leap != 0 ? 1u : 0u;
                 if (into_year >= 0 && into_year < year.length_seconds) {
                     const auto wall = static_cast<std::uint32_t>(into_year);
                     const std::uint32_t yday = wall / seconds_per_day;
