@@ -8,6 +8,7 @@
 #include "fuzz_input.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool named_tz(const char* entry) {
 void check_rule(const char* value) {
     ZoneRule rule = tickdate::builtin_zone_rule;
     std::int32_t flag = 1;
-    tickdate::read_zone_rule(value, rule, flag);
+    testing_zone::read_zone_rule(value, rule, flag);
     fuzz::require(std::strlen(rule.std_name) == 3, "standard name of three bytes");
     fuzz::require(std::strlen(rule.dst_name) <= 3, "daylight name of at most three bytes");
     fuzz::require(flag == (rule.dst_name[0] != '\0' ? 1 : 0), "flag agrees with the daylight name");

@@ -42,8 +42,8 @@ TEST(DstWindow, PlacesBothEndsOfTheYear) {
         {"EST5EDT,3,2,0,0,2,1,0,0,3600", 1, 4, 73, 31},
     };
     for (const WindowCase& c : cases) {
-        const testing_zone::ScopedZone zone(c.tz);
-        const DstWindow window = dst_window(c.leap, c.jan1_weekday);
+        const tickdate::Zone zone = tickdate::zone_from_tz(c.tz);
+        const DstWindow window = tickdate::ZoneTables::window(zone, c.leap, c.jan1_weekday);
         EXPECT_EQ(window.start_yday, c.start_yday)
             << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
         EXPECT_EQ(window.end_yday, c.end_yday) << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
@@ -58,13 +58,14 @@ struct Span {
     DstClass reported_hidden;  // without
 };
 
-void expect_spans(const DstWindow window, const std::vector<Span>& spans) {
+void expect_spans(const tickdate::Zone& zone, const DstWindow window,
+                  const std::vector<Span>& spans) {
     for (const Span& span : spans) {
         for (int second :
              {span.first_second, (span.first_second + span.last_second) / 2, span.last_second}) {
-            EXPECT_EQ(classify_dst(window, span.yday, second, true), span.reported)
+            EXPECT_EQ(classify_dst(zone, window, span.yday, second, true), span.reported)
                 << "day " << span.yday << " second " << second;
-            EXPECT_EQ(classify_dst(window, span.yday, second, false), span.reported_hidden)
+            EXPECT_EQ(classify_dst(zone, window, span.yday, second, false), span.reported_hidden)
                 << "day " << span.yday << " second " << second;
         }
     }
@@ -76,34 +77,36 @@ constexpr DstClass daylight = DstClass::Daylight;
 constexpr DstClass end_hour = DstClass::EndHour;
 
 TEST(ClassifyDst, BuiltInRule2003) {
-    const testing_zone::ScopedZone zone(testing_zone::builtin);
-    expect_spans({95, 298}, {
-                                {94, 0, 86399, standard, standard},
-                                {95, 0, 3599, standard, standard},
-                                {95, 3600, 7199, start_hour, start_hour},
-                                {95, 7200, 86399, daylight, daylight},
-                                {96, 0, 86399, daylight, daylight},
-                                {297, 0, 86399, daylight, daylight},
-                                {298, 0, 3599, daylight, daylight},
-                                {298, 3600, 7199, end_hour, standard},
-                                {298, 7200, 86399, standard, standard},
-                                {299, 0, 86399, standard, standard},
-                            });
+    const tickdate::Zone zone = tickdate::zone_from_tz(testing_zone::builtin);
+    expect_spans(zone, {95, 298},
+                 {
+                     {94, 0, 86399, standard, standard},
+                     {95, 0, 3599, standard, standard},
+                     {95, 3600, 7199, start_hour, start_hour},
+                     {95, 7200, 86399, daylight, daylight},
+                     {96, 0, 86399, daylight, daylight},
+                     {297, 0, 86399, daylight, daylight},
+                     {298, 0, 3599, daylight, daylight},
+                     {298, 3600, 7199, end_hour, standard},
+                     {298, 7200, 86399, standard, standard},
+                     {299, 0, 86399, standard, standard},
+                 });
 }
 
 TEST(ClassifyDst, SouthernRuleSpansTheTurnOfTheYear) {
-    const testing_zone::ScopedZone zone(testing_zone::southern);
-    expect_spans({304, 87}, {
-                                {10, 0, 86399, daylight, daylight},
-                                {87, 0, 7199, daylight, daylight},
-                                {87, 7200, 10799, end_hour, standard},
-                                {87, 10800, 86399, standard, standard},
-                                {200, 0, 86399, standard, standard},
-                                {304, 0, 7199, standard, standard},
-                                {304, 7200, 10799, start_hour, start_hour},
-                                {304, 10800, 86399, daylight, daylight},
-                                {340, 0, 86399, daylight, daylight},
-                            });
+    const tickdate::Zone zone = tickdate::zone_from_tz(testing_zone::southern);
+    expect_spans(zone, {304, 87},
+                 {
+                     {10, 0, 86399, daylight, daylight},
+                     {87, 0, 7199, daylight, daylight},
+                     {87, 7200, 10799, end_hour, standard},
+                     {87, 10800, 86399, standard, standard},
+                     {200, 0, 86399, standard, standard},
+                     {304, 0, 7199, standard, standard},
+                     {304, 7200, 10799, start_hour, start_hour},
+                     {304, 10800, 86399, daylight, daylight},
+                     {340, 0, 86399, daylight, daylight},
+                 });
 }
 
 TEST(ClassifyDst, StartAndEndOnTheSameDay) {
@@ -121,29 +124,31 @@ TEST(ClassifyDst, StartAndEndOnTheSameDay) {
                {99, 7200, 10799, daylight, daylight},
                {99, 10800, 86399, daylight, daylight}}},
          }) {
-        const testing_zone::ScopedZone zone(tz);
-        expect_spans({99, 99}, spans);
-        expect_spans({99, 99},
+        const tickdate::Zone zone = tickdate::zone_from_tz(tz);
+        expect_spans(zone, {99, 99}, spans);
+        expect_spans(zone, {99, 99},
                      {{98, 0, 86399, standard, standard}, {100, 0, 86399, standard, standard}});
     }
 }
 
 TEST(ClassifyDst, ZeroShiftHasNoTransitionIntervals) {
-    const testing_zone::ScopedZone zone("EST5EDT,4,1,0,3600,10,-1,0,7200,0");
-    expect_spans({95, 298}, {
-                                {95, 0, 3599, standard, standard},
-                                {95, 3600, 86399, daylight, daylight},
-                                {298, 0, 7199, daylight, daylight},
-                                {298, 7200, 86399, standard, standard},
-                            });
+    const tickdate::Zone zone = tickdate::zone_from_tz("EST5EDT,4,1,0,3600,10,-1,0,7200,0");
+    expect_spans(zone, {95, 298},
+                 {
+                     {95, 0, 3599, standard, standard},
+                     {95, 3600, 86399, daylight, daylight},
+                     {298, 0, 7199, daylight, daylight},
+                     {298, 7200, 86399, standard, standard},
+                 });
 }
 
 TEST(ClassifyDst, ExtremeTimesWrapWithoutOverflow) {
-    const testing_zone::ScopedZone zone("EST5EDT,4,1,0,2147483647,10,-1,0,-2147483648,3600");
+    const tickdate::Zone zone =
+        tickdate::zone_from_tz("EST5EDT,4,1,0,2147483647,10,-1,0,-2147483648,3600");
     // start_time + shift wraps to a large negative and end_time - shift to
     // a large positive second, so both whole days read as daylight time.
-    EXPECT_EQ(classify_dst({95, 298}, 95, 0, true), daylight);
-    EXPECT_EQ(classify_dst({95, 298}, 298, 86399, true), daylight);
+    EXPECT_EQ(classify_dst(zone, {95, 298}, 95, 0, true), daylight);
+    EXPECT_EQ(classify_dst(zone, {95, 298}, 298, 86399, true), daylight);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ std::uint64_t check_chunk(std::uint32_t first, std::uint32_t last, Failures& fai
         const auto time_value = static_cast<TimeValue>(value);
         BrokenDownTime t{};
         const std::int64_t standard = std::int64_t{value} - builtin_rule.offset;
-        if (tickdate::break_down_time(&time_value, t, tickdate::zone_offset_seconds(),
+        if (tickdate::break_down_time(tickdate::active_zone(), &time_value, t,
                                       BreakDownMode::Display) == nullptr) {
             failures.report(value, "does not convert", t);
         } else if (!same_record(t, expected.record_of(standard))) {

@@ -78,7 +78,7 @@ TEST_P(ReadTzValue, ReportsHowFarItRead) {
     // The rule is what the command's reader makes of the text.
     ZoneRule rule = tickdate::builtin_zone_rule;
     std::int32_t flag = 1;
-    tickdate::read_zone_rule(c.tz, rule, flag);
+    testing_zone::read_zone_rule(c.tz, rule, flag);
     EXPECT_TRUE(same_rule(reading.rule, rule));
     EXPECT_TRUE(same_rule(tickdate::zone_rule_from_tz(c.tz), rule));
     EXPECT_EQ(tickdate::zone_from_tz(c.tz).daylight_flag(), flag);

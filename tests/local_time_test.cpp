@@ -116,7 +116,8 @@ TEST(LocalTimeOf, FailedCallLeavesTheResultAsItWas) {
 
 TEST(BreakDownTime, AbsentValueFailsAndLeavesTheRecord) {
     BrokenDownTime record{1, 2, 3, 4, 5, 6, 0, 7, 8};
-    EXPECT_EQ(tickdate::break_down_time(nullptr, record, 0, tickdate::BreakDownMode::Display),
+    EXPECT_EQ(tickdate::break_down_time(tickdate::Zone{}, nullptr, record,
+                                        tickdate::BreakDownMode::Display),
               nullptr);
     EXPECT_EQ(fields_of(record), fields_of(BrokenDownTime{1, 2, 3, 4, 5, 6, 0, 7, 8}));
 }

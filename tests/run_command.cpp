@@ -124,6 +124,7 @@ Channels set_up(Output output) {
 // the child has gone.
 void read_all(std::vector<std::pair<int, std::string*>> sources) {
     std::vector<pollfd> fds;
+    fds.reserve(sources.size());
     for (const auto& source : sources) {
         fds.push_back({source.first, POLLIN, 0});
     }

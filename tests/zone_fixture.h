@@ -1,5 +1,6 @@
-// Runs a test under the zone rule that a TZ value sets, and puts the
-// built-in rule back afterwards.
+// Zone rules for the tests: the rules they share, the command's way of
+// reading a TZ value over the rule in force, and a scope that runs a test
+// under the rule that a TZ value sets and puts the built-in rule back.
 #ifndef TICKDATE_TESTS_ZONE_FIXTURE_H
 #define TICKDATE_TESTS_ZONE_FIXTURE_H
 
@@ -15,6 +16,17 @@ inline constexpr const char* southern = "AES-10ADT,10,-1,0,7200,3,-1,0,10800,360
 inline constexpr const char* no_daylight = "EST5";
 inline constexpr const char* east_no_daylight = "CET-1";
 
+// Applies a `TZ` value to `rule` and `flag` as the command's start-up does,
+// over the rule already in force: the flag follows the daylight name unless
+// the text is too short to read.
+inline void read_zone_rule(const char* tz_value, tickdate::ZoneRule& rule, std::int32_t& flag) {
+    const tickdate::ZoneReading reading = tickdate::read_tz_value_over(tz_value, rule);
+    rule = reading.rule;
+    if (reading.stop != tickdate::ReadingStop::TooShort) {
+        flag = tickdate::daylight_flag_of(rule);
+    }
+}
+
 // Makes the rule that `tz_value` sets over the built-in rule the active one,
 // as the command's start-up does.
 inline void install_tz_value(const char* tz_value) {
@@ -23,12 +35,17 @@ inline void install_tz_value(const char* tz_value) {
 
 class ScopedZone {
 public:
-    explicit ScopedZone(const char* tz_value) { install_tz_value(tz_value); }
+    explicit ScopedZone(const char* tz_value) : rule_(tickdate::active_zone_rule()) {
+        install_tz_value(tz_value);
+    }
     // The rule in force while the zone is in scope.
-    const tickdate::ZoneRule& rule() const { return tickdate::active_zone_rule(); }
+    const tickdate::ZoneRule& rule() const { return rule_; }
     ~ScopedZone() { tickdate::install_zone_rule(tickdate::builtin_zone_rule); }
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    const tickdate::ZoneRule& rule_;
 };
 
 }  // namespace testing_zone

@@ -9,8 +9,8 @@
 
 namespace {
 
+using testing_zone::read_zone_rule;
 using tickdate::builtin_zone_rule;
-using tickdate::read_zone_rule;
 using tickdate::ZoneRule;
 
 // The nine window fields in TZ order.

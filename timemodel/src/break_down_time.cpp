@@ -205,9 +205,9 @@ std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std
 }
 
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
-                                std::int32_t offset, BreakDownMode mode) noexcept {
+                                BreakDownMode mode) noexcept {
     LocalMoment moment{};
-    if (value == nullptr || !standard_moment(*value, offset, moment)) {
+    if (value == nullptr || !standard_moment(*value, zone.offset_seconds(), moment)) {
         return nullptr;
     }
     YearOfDay year = year_of_day(moment.day_number);
@@ -224,8 +224,7 @@ BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, Broken
 }
 
 bool local_time_of(const Zone& zone, TimeValue value, BrokenDownTime& result) noexcept {
-    return break_down_time(zone, &value, result, zone.offset_seconds(), BreakDownMode::Display) !=
-           nullptr;
+    return break_down_time(zone, &value, result, BreakDownMode::Display) != nullptr;
 }
 
 }  // namespace tickdate

@@ -14,15 +14,11 @@ inline constexpr std::int32_t seconds_per_minute = 60;
 inline constexpr std::int32_t seconds_per_hour = 3600;
 inline constexpr std::int32_t seconds_per_day = 86400;
 
-// The years that the conversions read and write.
-inline constexpr std::int32_t first_year = 1970;
-inline constexpr std::int32_t last_year = 2037;
-
 // Days from 1970-01-01 to 1 January of `year` (1970..2038). Every fourth
 // year from 1972 on has 366 days, so the count is the Euclidean affine
 // function (1461 n + 1) / 4 of the years n since 1970, all non-negative.
 constexpr std::int64_t days_before_year(std::int64_t year) {
-    const auto years = static_cast<std::uint32_t>(year - first_year);
+    const auto years = static_cast<std::uint32_t>(year - first_convertible_year);
     return (1461 * years + 1) / 4;
 }
 
@@ -30,10 +26,10 @@ constexpr std::int64_t days_before_year(std::int64_t year) {
 // 1970-01-01: the inverse of days_before_year(), since 4 day + 2 lies in
 // [1461 n, 1461 n + 1461) exactly for the days of year n after 1970.
 constexpr std::int32_t year_of_day_since_1970(std::int64_t day) {
-    return first_year + static_cast<std::int32_t>((4 * day + 2) / 1461);
+    return first_convertible_year + static_cast<std::int32_t>((4 * day + 2) / 1461);
 }
 static_assert([] {
-    for (std::int32_t year = first_year; year <= last_year + 1; ++year) {
+    for (std::int32_t year = first_convertible_year; year <= last_convertible_year + 1; ++year) {
         const std::int64_t first = days_before_year(year);
         const std::int64_t length = days_before_year(year + 1) - first;
         if (length != (year % 4 == 0 ? 366 : 365) || year_of_day_since_1970(first) != year ||

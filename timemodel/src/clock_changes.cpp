@@ -27,7 +27,7 @@ namespace {
 
 // The standard seconds of the years that hold a reading: the shift carries
 // a reading by less than a day, and the largest value is in 2038.
-constexpr std::int64_t last_standard_year = last_year + 1;
+constexpr std::int64_t last_standard_year = last_convertible_year + 1;
 
 struct StandardYear {
     std::int64_t first_second;  // 1 January 00:00:00 of local standard time
@@ -96,7 +96,7 @@ bool shows_daylight(const Zone& zone, std::int64_t standard_second) noexcept {
     const auto yday = static_cast<std::int32_t>(day - days_before_year(year));
     const auto second = static_cast<std::int32_t>(standard_second - day * seconds_per_day);
     const DstClass found = classify_dst(zone, standard.window, yday, second, false);
-    return found == DstClass::StartHour || found == DstClass::Daylight;
+    return is_daylight(found);
 }
 
 std::int64_t next_side_change(const Zone& zone, std::int64_t standard_second,
@@ -158,7 +158,7 @@ bool next_clock_change(const Zone& zone, TimeValue after, ClockChange& change) n
 
 YearClockChanges clock_changes(const Zone& zone, std::int32_t year) noexcept {
     YearClockChanges changes{};
-    if (year < first_year || year > last_year) {
+    if (year < first_convertible_year || year > last_convertible_year) {
         return changes;
     }
     // A reading of the year can lie on the last standard day of the year

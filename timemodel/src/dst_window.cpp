@@ -1,6 +1,5 @@
 #include "calendar.h"
 #include "tickdate/timemodel_internal.h"
-#include "wrapping.h"
 
 namespace tickdate {
 
@@ -66,19 +65,6 @@ DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
     }
     // 6. Otherwise.
     return DstClass::Standard;
-}
-
-void ZoneTables::fill(Zone& zone) noexcept {
-    const ZoneRule& rule = zone.rule_;
-    zone.start_hour_end_ = wrapping_add(rule.start_time, rule.shift);
-    zone.end_hour_start_ = wrapping_sub(rule.end_time, rule.shift);
-    for (std::int32_t leap = 0; leap <= 1; ++leap) {
-        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
-            const DstWindow window = dst_window(rule, leap, jan1_weekday);
-            zone.windows_[leap][jan1_weekday][0] = window.start_yday;
-            zone.windows_[leap][jan1_weekday][1] = window.end_yday;
-        }
-    }
 }
 
 }  // namespace tickdate

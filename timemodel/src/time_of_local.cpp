@@ -33,7 +33,7 @@ void normalise_month(BrokenDownTime& local) {
 bool wall_seconds_of(BrokenDownTime local, std::int64_t& wall) noexcept {
     normalise_month(local);
     const std::int64_t year = std::int64_t{local.tm_year} + 1900;
-    if (year < first_year || year > last_year) {
+    if (year < first_convertible_year || year > last_convertible_year) {
         return false;
     }
     const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
@@ -59,11 +59,10 @@ bool standard_time_of_reading(const BrokenDownTime& local, std::int32_t offset, 
 
 // Places the reading relative to daylight saving, rewriting `local`, and
 // takes the shift off `sum` where the reading is daylight time.
-TimeValue corrected_for_daylight_saving(const Zone& zone, TimeValue sum, std::int32_t offset,
-                                        BrokenDownTime& local) {
+TimeValue corrected_for_daylight_saving(const Zone& zone, TimeValue sum, BrokenDownTime& local) {
     const std::int32_t hint = local.tm_isdst;
     std::int64_t corrected = sum;
-    if (break_down_time(zone, &sum, local, offset, BreakDownMode::Classify) != nullptr) {
+    if (break_down_time(zone, &sum, local, BreakDownMode::Classify) != nullptr) {
         const auto found = static_cast<DstClass>(local.tm_isdst);
         if (found == DstClass::Daylight || (found == DstClass::EndHour && hint != 0)) {
             corrected -= zone.rule().shift;
@@ -78,12 +77,11 @@ TimeValue corrected_for_daylight_saving(const Zone& zone, TimeValue sum, std::in
 
 TimeValue time_of_local(const Zone& zone, BrokenDownTime& local) noexcept {
     normalise_month(local);
-    const std::int32_t offset = zone.offset_seconds();
     TimeValue sum = 0;
-    if (!standard_time_of_reading(local, offset, sum)) {
+    if (!standard_time_of_reading(local, zone.offset_seconds(), sum)) {
         return -1;
     }
-    return corrected_for_daylight_saving(zone, sum, offset, local);
+    return corrected_for_daylight_saving(zone, sum, local);
 }
 
 }  // namespace tickdate

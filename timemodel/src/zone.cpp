@@ -3,19 +3,17 @@
 #include "calendar.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
+#include "wrapping.h"
 
 namespace tickdate {
 
 namespace {
 
-// Offsets of more than a day either way convert as the built-in offset.
-constexpr std::int32_t max_minutes_west_magnitude = 1440;
-
 std::int32_t offset_seconds_of(std::int32_t minutes_west) {
-    if (minutes_west >= -max_minutes_west_magnitude && minutes_west <= max_minutes_west_magnitude) {
+    if (minutes_west >= -max_offset_minutes && minutes_west <= max_offset_minutes) {
         return minutes_west * seconds_per_minute;
     }
-    return builtin_zone_rule.minutes_west * seconds_per_minute;
+    return fallback_offset_seconds;
 }
 
 // The conversions index tables by the months and carry the shift by at most
@@ -32,6 +30,19 @@ ZoneRule with_usable_window(const ZoneRule& rule) {
 }
 
 }  // namespace
+
+void ZoneTables::fill(Zone& zone) noexcept {
+    const ZoneRule& rule = zone.rule_;
+    zone.start_hour_end_ = wrapping_add(rule.start_time, rule.shift);
+    zone.end_hour_start_ = wrapping_sub(rule.end_time, rule.shift);
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
+            const DstWindow window = dst_window(rule, leap, jan1_weekday);
+            zone.windows_[leap][jan1_weekday][0] = window.start_yday;
+            zone.windows_[leap][jan1_weekday][1] = window.end_yday;
+        }
+    }
+}
 
 Zone::Zone() noexcept : Zone(make_zone(builtin_zone_rule)) {}
 

@@ -1,6 +1,7 @@
 #include <cstddef>
 
 #include "calendar.h"
+#include "tickdate/character_class.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
@@ -9,17 +10,7 @@ namespace tickdate {
 
 namespace {
 
-// A shift of a whole day or more would carry the clock past the next or
-// previous day; such a rule is rejected like a bad month.
-constexpr std::int32_t max_shift_magnitude = 86399;
-
 constexpr int name_length = zone_name_size - 1;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool is_letter_folded(char c, char lower) { return c == lower || c == lower - ('a' - 'A'); }
 
 void copy_name(char (&name)[zone_name_size], const char* from, int length) {
     for (int i = 0; i < length; ++i) {
@@ -78,7 +69,9 @@ bool valid_day(std::int32_t week, std::int32_t day) {
 }
 
 bool valid_shift(std::int32_t shift) {
-    return shift >= -max_shift_magnitude && shift <= max_shift_magnitude;
+    // A shift of a whole day or more would carry the clock past the next or
+    // previous day; such a rule is rejected like a bad month.
+    return shift >= -max_shift_seconds && shift <= max_shift_seconds;
 }
 
 // The window's text as it is read, and where the reading stopped.
@@ -180,7 +173,7 @@ const char* find_tz_value(const char* const* environment) noexcept {
     }
     for (; *environment != nullptr; ++environment) {
         const char* entry = *environment;
-        if (is_letter_folded(entry[0], 't') && is_letter_folded(entry[1], 'z') && entry[2] == '=') {
+        if (folded_case(entry[0]) == 't' && folded_case(entry[1]) == 'z' && entry[2] == '=') {
             return entry + 3;
         }
     }
@@ -230,13 +223,5 @@ ZoneReading read_tz_value(const char* tz_value) noexcept {
 }
 
 ZoneRule zone_rule_from_tz(const char* tz_value) noexcept { return read_tz_value(tz_value).rule; }
-
-void read_zone_rule(const char* tz_value, ZoneRule& rule, std::int32_t& flag) noexcept {
-    const ZoneReading reading = read_tz_value_over(tz_value, rule);
-    rule = reading.rule;
-    if (reading.stop != ReadingStop::TooShort) {
-        flag = daylight_flag_of(rule);
-    }
-}
 
 }  // namespace tickdate

@@ -76,8 +76,31 @@ enum class DstClass : std::int32_t {
                     // only reported by time_of_local(), otherwise Standard
 };
 
+// Whether a moment of class `found` shows daylight time on the clock: the
+// skipped stretch and daylight saving. A reading's tm_isdst of -1 (no
+// daylight saving), Standard or EndHour is standard time.
+[[nodiscard]] constexpr bool is_daylight(DstClass found) noexcept {
+    return found == DstClass::StartHour || found == DstClass::Daylight;
+}
+
+// --- Limits ----------------------------------------------------------------
+
 // Size of a zone name: at most three bytes and a terminating zero byte.
 inline constexpr int zone_name_size = 4;
+
+// A shift lies within -max_shift_seconds..max_shift_seconds, less than a day
+// either way; a window with any other shift is rejected.
+inline constexpr std::int32_t max_shift_seconds = 86399;
+
+// An offset of minutes_west within -max_offset_minutes..max_offset_minutes
+// (a day either way) is applied; any other converts as
+// fallback_offset_seconds, five hours west.
+inline constexpr std::int32_t max_offset_minutes = 1440;
+inline constexpr std::int32_t fallback_offset_seconds = 18000;
+
+// The years of the readings that time_of_local() converts.
+inline constexpr std::int32_t first_convertible_year = 1970;
+inline constexpr std::int32_t last_convertible_year = 2037;
 
 // A zone rule; a default-constructed one is the built-in rule. Each end of
 // the daylight-saving window is a month, a week form, a day and a second:
@@ -101,7 +124,7 @@ struct ZoneRule {
     std::int32_t end_day = 0;
     std::int32_t start_time = 3600;  // second of the start day, in standard time
     std::int32_t end_time = 7200;    // second of the end day, in daylight time
-    std::int32_t shift = 3600;       // daylight time minus standard time, -86399..86399
+    std::int32_t shift = 3600;       // daylight time minus standard time, within max_shift_seconds
 };
 
 // Five hours west of UTC, daylight saving from 01:00 standard time on the
@@ -198,8 +221,9 @@ public:
     // 1 exactly when the rule has daylight saving (a non-empty dst_name).
     [[nodiscard]] std::int32_t daylight_flag() const noexcept { return daylight_flag_; }
     // The standard-time offset that both conversions use, in seconds west of
-    // UTC: minutes_west * 60 when minutes_west lies within -1440..1440, and
-    // otherwise 18000 (five hours west).
+    // UTC: minutes_west * 60 when minutes_west lies within
+    // -max_offset_minutes..max_offset_minutes, and otherwise
+    // fallback_offset_seconds.
     [[nodiscard]] std::int32_t offset_seconds() const noexcept { return offset_seconds_; }
 
 private:

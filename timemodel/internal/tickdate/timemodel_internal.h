@@ -46,10 +46,6 @@ constexpr std::int32_t daylight_flag_of(const ZoneRule& rule) noexcept {
 // does not set keeps `base`'s value.
 [[nodiscard]] ZoneReading read_tz_value_over(const char* tz_value, const ZoneRule& base) noexcept;
 
-// Applies a `TZ` value to `rule` and `flag` as read_tz_value_over() does;
-// the flag follows the daylight name unless the text is too short to read.
-void read_zone_rule(const char* tz_value, ZoneRule& rule, std::int32_t& flag) noexcept;
-
 // --- Daylight-saving window ------------------------------------------------
 
 // The days of the year (0-based) on which daylight saving starts and ends.
@@ -66,6 +62,8 @@ struct DstWindow {
 
 // What make_zone() derives from a zone's rule, and the conversions read.
 struct ZoneTables {
+    // Fills the tables of a zone under construction from its rule.
+    static void fill(Zone& zone) noexcept;
     // dst_window() of the zone's rule, as make_zone() stored it.
     [[nodiscard]] static DstWindow window(const Zone& zone, std::int32_t leap,
                                           std::int32_t jan1_weekday) noexcept {
@@ -79,8 +77,6 @@ struct ZoneTables {
     [[nodiscard]] static std::int32_t end_hour_start(const Zone& zone) noexcept {
         return zone.end_hour_start_;
     }
-    // Fills every table of `zone` from its rule.
-    static void fill(Zone& zone) noexcept;
 };
 
 // Classifies second `second_of_day` of day `yday` under `window` and the
@@ -89,16 +85,6 @@ struct ZoneTables {
 // end spans the turn of the year.
 [[nodiscard]] DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                                     std::int32_t second_of_day, bool report_end_hour) noexcept;
-
-// The same under the active zone; the window is the active zone's table entry.
-[[nodiscard]] inline DstWindow dst_window(std::int32_t leap, std::int32_t jan1_weekday) noexcept {
-    return ZoneTables::window(active_zone(), leap, jan1_weekday);
-}
-[[nodiscard]] inline DstClass classify_dst(DstWindow window, std::int32_t yday,
-                                           std::int32_t second_of_day,
-                                           bool report_end_hour) noexcept {
-    return classify_dst(active_zone(), window, yday, second_of_day, report_end_hour);
-}
 
 // Whether the clock shows standard second `standard_second` (a value minus
 // the zone's offset, 0 or more) moved by the shift: daylight time or the
@@ -127,18 +113,11 @@ enum class BreakDownMode {
     Classify,
 };
 
-// Fills `record` with the local calendar fields of `*value` under the zone
-// offset `offset` (seconds west of UTC) and `zone`'s rule. Returns
-// `&record`, or null, leaving `record` untouched, when `value` is null, is
-// -1, or lies before 1970-01-01 00:00:00 local standard time.
+// Fills `record` with the local calendar fields of `*value` under `zone`.
+// Returns `&record`, or null, leaving `record` untouched, when `value` is
+// null, is -1, or lies before 1970-01-01 00:00:00 local standard time.
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
-                                std::int32_t offset, BreakDownMode mode) noexcept;
-
-// The same under the active zone.
-inline BrokenDownTime* break_down_time(const TimeValue* value, BrokenDownTime& record,
-                                       std::int32_t offset, BreakDownMode mode) noexcept {
-    return break_down_time(active_zone(), value, record, offset, mode);
-}
+                                BreakDownMode mode) noexcept;
 
 // --- Many values at once --------------------------------------------------
 //
