@@ -76,7 +76,7 @@ KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
 // The seconds of the local clock since 1970 of a reading of 1969..2038 in
 // its normal ranges.
 std::int64_t wall_of_record(const BrokenDownTime& local) {
-    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_year;
+    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_convertible_year;
     const std::int64_t days = 365 * years + (years + 1) / 4 + local.tm_yday;
     return days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
@@ -164,7 +164,7 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
     }
     table.bound_count = 0;
     for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
-        const std::int32_t year = first_year + index;
+        const std::int32_t year = first_convertible_year + index;
         const std::int64_t first_day = days_before_year(year);
         const std::int32_t jan1_weekday =
             weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
