@@ -1,0 +1,59 @@
+"""Zones shared between threads, and zones shipped as their rules."""
+
+import copy
+import pickle
+import threading
+
+import numpy as np
+from conftest import generated_rules, sample_values
+
+import tickdate
+
+VALUES = sample_values(5000, seed=4)
+
+def test_threads_convert_at_once_as_one_thread_does(zones):
+    values = sample_values(400000, seed=9)
+    shared = zones[2]
+    expected_walls = shared.local_datetime64(values)
+    expected_records = [zone.local_times(values[:20000]) for zone in zones[:8]]
+    results = {}
+    start = threading.Barrier(8)
+
+    def work(index):
+        start.wait()
+        chunks = np.array_split(values, 7)
+        walls = np.concatenate([shared.local_datetime64(chunk) for chunk in chunks])
+        records = zones[index].local_times(values[:20000])
+        back = shared.times_of_local(shared.local_times(values[:50000]))
+        results[index] = (walls, records, back)
+
+    threads = [threading.Thread(target=work, args=(index,)) for index in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    expected_back = shared.times_of_local(shared.local_times(values[:50000]))
+    for index in range(8):
+        walls, records, back = results[index]
+        assert np.array_equal(walls, expected_walls, equal_nan=True)
+        assert records.tolist() == expected_records[index].tolist()
+        assert np.array_equal(back, expected_back)
+
+
+def test_a_zone_pickles_as_its_rule(zones):
+    for zone in zones + [tickdate.Zone(rule) for rule in generated_rules(20, seed=3)]:
+        data = pickle.dumps(zone)
+        assert bytes(zone._zone.opaque.bytes) not in data
+        again = pickle.loads(data)
+        assert again == zone and again.rule == zone.rule and hash(again) == hash(zone)
+        assert np.array_equal(again.local_times(VALUES), zone.local_times(VALUES))
+        assert copy.deepcopy(zone) == zone
+    assert b"Rule" in pickle.dumps(tickdate.Zone())
+
+
+def test_a_rejected_window_is_the_zone_rule_built_in_window():
+    zone = tickdate.Zone(tickdate.Rule(start_month=13, minutes_west=-60))
+    assert zone.rule == tickdate.Rule(minutes_west=-60)
+    assert pickle.loads(pickle.dumps(zone)).rule == zone.rule
+    assert tickdate.Zone(tickdate.Rule()) == tickdate.Zone() == tickdate.Zone(b"EST5EDT,4,1,0,3600,10,-1,0,7200,3600")
+    assert tickdate.Zone("UTC0").daylight_flag == 0 and tickdate.Zone().offset_seconds == 18000
