@@ -57,3 +57,14 @@ def test_a_rejected_window_is_the_zone_rule_built_in_window():
     assert pickle.loads(pickle.dumps(zone)).rule == zone.rule
     assert tickdate.Zone(tickdate.Rule()) == tickdate.Zone() == tickdate.Zone(b"EST5EDT,4,1,0,3600,10,-1,0,7200,3600")
     assert tickdate.Zone("UTC0").daylight_flag == 0 and tickdate.Zone().offset_seconds == 18000
+
+
+def test_the_package_is_the_project_version_and_loads_a_library_of_its_major_version():
+    import os
+    import re
+
+    project = os.environ.get("TICKDATE_PROJECT_VERSION", tickdate.__version__)
+    with open(os.path.join(os.path.dirname(__file__), os.pardir, "pyproject.toml")) as file:
+        declared = re.search(r'^version = "([^"]+)"$', file.read(), re.MULTILINE).group(1)
+    assert tickdate.__version__ == declared == project
+    assert tickdate.library_version().split(".")[0] == project.split(".")[0]
