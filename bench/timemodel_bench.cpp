@@ -16,6 +16,7 @@
 #include "format.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_c.h"
 
 namespace {
 
@@ -199,6 +200,136 @@ void driver_arguments(benchmark::State& state, bool dates) {
 void driver_numbers(benchmark::State& state) { driver_arguments(state, false); }
 void driver_dates(benchmark::State& state) { driver_arguments(state, true); }
 
+// --- The C interface's batch calls, per value --------------------------------
+//
+// 10^6 values of 1970-2037 and their readings, converted in one call per
+// iteration; each is reported per value, beside a loop of the single call
+// and of the C library's localtime_r and mktime over the same values.
+constexpr std::size_t batch_size = 1000000;
+
+struct BatchSample {
+    tickdate_zone zone;
+    std::vector<std::int32_t> values;
+    std::vector<tickdate_broken_down_time> readings;
+    std::vector<std::tm> c_readings;
+};
+
+const BatchSample& batch_sample() {
+    static const BatchSample built = [] {
+        BatchSample s;
+        tickdate_zone_from_tz(&s.zone, nullptr);
+        std::mt19937 random(2000000000);
+        std::uniform_int_distribution<TimeValue> spread(18000, 2145934799);
+        for (std::size_t i = 0; i < batch_size; ++i) {
+            s.values.push_back(spread(random));
+            tickdate_broken_down_time local;
+            tickdate_local_time_of(&s.zone, s.values.back(), &local);
+            local.tm_isdst = 1;
+            s.readings.push_back(local);
+            std::tm c_reading{};
+            c_reading.tm_sec = local.tm_sec;
+            c_reading.tm_min = local.tm_min;
+            c_reading.tm_hour = local.tm_hour;
+            c_reading.tm_mday = local.tm_mday;
+            c_reading.tm_mon = local.tm_mon;
+            c_reading.tm_year = local.tm_year;
+            c_reading.tm_isdst = -1;
+            s.c_readings.push_back(c_reading);
+        }
+        return s;
+    }();
+    return built;
+}
+
+void per_value(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<benchmark::IterationCount>(batch_size));
+}
+
+void batch_c_localtime_r(benchmark::State& state) {
+    use_posix_tz();
+    const BatchSample& s = batch_sample();
+    std::tm result{};
+    for (auto _ : state) {
+        for (const std::int32_t value : s.values) {
+            const std::time_t t = value;
+            benchmark::DoNotOptimize(localtime_r(&t, &result));
+        }
+    }
+    per_value(state);
+}
+
+void batch_c_mktime(benchmark::State& state) {
+    use_posix_tz();
+    const BatchSample& s = batch_sample();
+    for (auto _ : state) {
+        for (const std::tm& c_reading : s.c_readings) {
+            std::tm reading = c_reading;
+            benchmark::DoNotOptimize(std::mktime(&reading));
+        }
+    }
+    per_value(state);
+}
+
+// The single C call in a loop, into one array of records.
+void batch_single_local_time_of(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    std::vector<tickdate_broken_down_time> records(batch_size);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < batch_size; ++i) {
+            benchmark::DoNotOptimize(tickdate_local_time_of(&s.zone, s.values[i], &records[i]));
+        }
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
+void batch_local_times_of(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    std::vector<tickdate_broken_down_time> records(batch_size);
+    std::vector<unsigned char> converted(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate_local_times_of(&s.zone, s.values.data(), batch_size,
+                                                         records.data(), converted.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
+void batch_wall_seconds_of(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    std::vector<std::int64_t> walls(batch_size);
+    std::vector<std::int8_t> classes(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate_wall_seconds_of(&s.zone, s.values.data(), batch_size,
+                                                          walls.data(), classes.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
+void batch_single_time_of_local(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    for (auto _ : state) {
+        for (const tickdate_broken_down_time& reading : s.readings) {
+            tickdate_broken_down_time copy = reading;
+            benchmark::DoNotOptimize(tickdate_time_of_local(&s.zone, &copy));
+        }
+    }
+    per_value(state);
+}
+
+void batch_times_of_local(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    std::vector<std::int32_t> values(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            tickdate_times_of_local(&s.zone, s.readings.data(), batch_size, values.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
 BENCHMARK(local_time_of);
 BENCHMARK(c_localtime_r);
 BENCHMARK(time_of_local);
@@ -210,6 +341,13 @@ BENCHMARK(number_argument);
 BENCHMARK(date_argument);
 BENCHMARK(driver_numbers);
 BENCHMARK(driver_dates);
+BENCHMARK(batch_c_localtime_r)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_c_mktime)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_single_local_time_of)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_local_times_of)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_wall_seconds_of)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_single_time_of_local)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_times_of_local)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's CPU time per call for the
 // ratios: the median when the runs are repeated, which a busy machine
@@ -220,7 +358,13 @@ public:
         for (const Run& run : runs) {
             const bool kept = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
             if (kept && !run.error_occurred) {
-                seconds_per_call[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                // The batch benchmarks count per value; the time is kept
+                // in nanoseconds whatever unit the report shows.
+                const double per_iteration = run.GetAdjustedCPUTime() /
+                                             benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+                const bool batch = run.run_name.function_name.rfind("batch_", 0) == 0;
+                seconds_per_call[run.run_name.function_name] =
+                    batch ? per_iteration / static_cast<double>(batch_size) : per_iteration;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -251,6 +395,17 @@ int main(int argc, char** argv) {
     std::printf("\nRatios (C library / tickdate; TZ=%s):\n", posix_tz);
     reporter.print_ratio("localtime_r / local_time_of", "c_localtime_r", "local_time_of");
     reporter.print_ratio("mktime / time_of_local", "c_mktime", "time_of_local");
+    std::printf("\nBatch calls of the C interface, per value over %zu values (TZ=%s):\n",
+                batch_size, posix_tz);
+    reporter.print_ratio("localtime_r / local_times_of", "batch_c_localtime_r",
+                         "batch_local_times_of");
+    reporter.print_ratio("local_time_of loop / batch", "batch_single_local_time_of",
+                         "batch_local_times_of");
+    reporter.print_ratio("localtime_r / wall_seconds_of", "batch_c_localtime_r",
+                         "batch_wall_seconds_of");
+    reporter.print_ratio("mktime / times_of_local", "batch_c_mktime", "batch_times_of_local");
+    reporter.print_ratio("time_of_local loop / batch", "batch_single_time_of_local",
+                         "batch_times_of_local");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
-# What gets installed, in two components: "runtime" (the commands and their
-# manual pages) and "development" (the library, its headers, the CMake
-# package and the pkg-config file). Each component carries its own copyright
-# file and changelog, as a Debian package of its own must.
+# What gets installed, in three components: "runtime" (the commands and
+# their manual pages), "library" (the shared library under its SONAME,
+# where the host has one) and "development" (the static library, the
+# shared library's link, the headers, the CMake package and the pkg-config
+# files). Each component carries its own copyright file and changelog, as
+# a Debian package of its own must.
 include(CMakePackageConfigHelpers)
 
 # The commands of the runtime component; each has its manual page in
@@ -9,6 +11,8 @@ include(CMakePackageConfigHelpers)
 set(TICKDATE_COMMANDS tickdate tickdate-rule)
 
 set(TICKDATE_RUNTIME_PACKAGE tickdate)
+# The runtime package of a shared library is named after its SONAME.
+set(TICKDATE_LIBRARY_PACKAGE libtickdate${PROJECT_VERSION_MAJOR})
 set(TICKDATE_DEVELOPMENT_PACKAGE libtickdate-dev)
 set(TICKDATE_MAINTAINER "The tickdate developers <developers@tickdate.org>")
 
@@ -39,6 +43,12 @@ foreach(command IN LISTS TICKDATE_COMMANDS)
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${command}>\")
     endif()" COMPONENT runtime)
 endforeach()
+if(TICKDATE_SHARED_LIBRARY)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" ${strip_notes}
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_c>\")
+    endif()" COMPONENT library)
+endif()
 set(installed_archive "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_timemodel>")
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --enable-deterministic-archives ${strip_notes}
@@ -76,7 +86,11 @@ tickdate_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR}/do
 add_custom_target(tickdate_compressed_docs ALL
     DEPENDS ${manual_pages} ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 
-foreach(component IN ITEMS runtime development)
+set(TICKDATE_COMPONENTS runtime development)
+if(TICKDATE_SHARED_LIBRARY)
+    list(INSERT TICKDATE_COMPONENTS 1 library)
+endif()
+foreach(component IN LISTS TICKDATE_COMPONENTS)
     string(TOUPPER ${component} upper)
     install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_${upper}_PACKAGE}
@@ -107,9 +121,14 @@ install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/t
 # The pkg-config file finds the prefix relative to itself, so that the tree
 # works wherever it is installed or unpacked.
 file(RELATIVE_PATH TICKDATE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-# tickdate-c.pc is for C programs: no C++ flags, and the library needs no
-# C++ runtime.
-foreach(pc_name tickdate tickdate-c)
+# tickdate.pc gives the static archive with the C++ API; tickdate-c.pc,
+# for C programs, the shared library with the C interface alone, where the
+# host has one.
+set(pc_names tickdate)
+if(TICKDATE_SHARED_LIBRARY)
+    list(APPEND pc_names tickdate-c)
+endif()
+foreach(pc_name IN LISTS pc_names)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)

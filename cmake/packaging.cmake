@@ -1,5 +1,6 @@
 # CPack: from a dynamically linked build, the Debian packages tickdate
-# (component runtime) and libtickdate-dev (component development); from a
+# (component runtime), libtickdate2 (component library) and libtickdate-dev
+# (component development); from a
 # statically linked build (TICKDATE_STATIC), the portable tarball of the
 # command alone. Both come out byte for byte the same from the same commit
 # (see packaging/cpack_project_config.cmake and
@@ -24,7 +25,7 @@ if(TICKDATE_STATIC)
     set(CPACK_PACKAGE_FILE_NAME tickdate-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 else()
     set(CPACK_GENERATOR DEB)
-    set(CPACK_COMPONENTS_ALL runtime development)
+    set(CPACK_COMPONENTS_ALL ${TICKDATE_COMPONENTS})
 endif()
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -43,17 +44,40 @@ Local time follows one zone rule per run, described in full by the TZ
 variable in the command's own syntax, so the same arguments give the same
 output on every host; the host's zone database is never read.")
 
+# The shared library's package ships its own shlibs, symbols and ldconfig
+# triggers files, as a Debian library package does; CPack's generated
+# shlibs would come with maintainer scripts that call ldconfig instead.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${TICKDATE_LIBRARY_PACKAGE})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SHLIBDEPS ON)
+set(library_control_dir ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_LIBRARY_PACKAGE})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+    ${library_control_dir}/shlibs ${library_control_dir}/symbols ${library_control_dir}/triggers)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "time model of tickdate: shared library for C and other languages
+The C interface of the library behind the tickdate command: one
+self-described zone rule, its yearly daylight-saving window, and exact
+conversions between Unix time values and local calendar fields, one at a
+time or a whole array per call, without the host's time-zone database.
+Programs in C and other languages' foreign-function interfaces load it as
+libtickdate.so.2; it needs nothing but the C library.")
+
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${TICKDATE_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # Up to 1.0.0 one tickdate package held the library and headers too.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_BREAKS "tickdate (<< 2.0.0)")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_REPLACES "tickdate (<< 2.0.0)")
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "time model of tickdate: static library and headers
+if(TICKDATE_SHARED_LIBRARY)
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${TICKDATE_LIBRARY_PACKAGE} (= ${PROJECT_VERSION})")
+endif()
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "time model of tickdate: development files
 The C++20 library behind the tickdate command: one self-described zone
 rule, its yearly daylight-saving window, and exact conversions between Unix
 time values and local calendar fields, without the host's time-zone
-database. This package holds the static library, its headers, the CMake
-package tickdate::timemodel and the pkg-config file.")
+database. This package holds the static library with the C++ and the C
+interface, the link to the shared library, the headers, the CMake package
+(tickdate::timemodel, the static library; tickdate::c, the shared one) and
+the pkg-config files (tickdate and tickdate-c).")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tickdate-${PROJECT_VERSION})

@@ -6,6 +6,11 @@
 # own contents with neither: entries sorted by name, owned by root, the
 # usual permissions, every time stamp clamped to SOURCE_DATE_EPOCH, and the
 # Installed-Size counted the way dpkg-gencontrol counts it.
+#
+# A package that ships an ldconfig triggers file (the shared library's)
+# keeps it with its shlibs and symbols files, and loses the postinst and
+# postrm that CPack adds to any package with a shared library, which do
+# nothing but call ldconfig: the trigger does that.
 cmake_policy(VERSION 3.25)
 
 function(run)
@@ -43,6 +48,21 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
                 math(EXPR kib "${kib} + (${bytes} + 1023) / 1024")
             endif()
         endforeach()
+        if(EXISTS ${scratch}/tree/DEBIAN/triggers)
+            file(READ ${scratch}/tree/DEBIAN/triggers triggers)
+            if(triggers MATCHES "(^|\n)activate-noawait ldconfig\n")
+                foreach(script postinst postrm)
+                    set(path ${scratch}/tree/DEBIAN/${script})
+                    if(EXISTS ${path})
+                        file(READ ${path} text)
+                        if(NOT text MATCHES "^#!/bin/sh\n\nset -e\n\nif \\[ \"\\$1\" = \"[a-z]+\" \\]; then\n\tldconfig\nfi\n$")
+                            message(FATAL_ERROR "${name}: the ${script} does more than call ldconfig:\n${text}")
+                        endif()
+                        file(REMOVE ${path})
+                    endif()
+                endforeach()
+            endif()
+        endif()
         file(READ ${scratch}/tree/DEBIAN/control control)
         string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
         file(WRITE ${scratch}/tree/DEBIAN/control "${control}")

@@ -2,6 +2,8 @@
 # languages load: the SONAME SONAME, nothing needed at load time beyond the
 # C library (no C++ runtime, no libgcc_s), and exactly the functions that
 # HEADER marks TICKDATE_C_API exported, each in the version node VERSION.
+# Instrumented builds need their sanitizer's runtimes, so with
+# -DCHECK_NEEDED=OFF the needed libraries go unchecked.
 cmake_policy(VERSION 3.25)
 
 function(run variable)
@@ -20,7 +22,7 @@ endif()
 string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]*\\]" needed "${dynamic}")
 string(REGEX REPLACE "[^;]*\\[([^]]*)\\]" "\\1" libraries "${needed}")
 foreach(library IN LISTS libraries)
-    if(NOT library STREQUAL "libc.so.6")
+    if(CHECK_NEEDED AND NOT library STREQUAL "libc.so.6")
         message(FATAL_ERROR "${LIBRARY} needs ${library}; at most libc.so.6 expected")
     endif()
 endforeach()

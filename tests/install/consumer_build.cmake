@@ -1,7 +1,12 @@
 # Builds and runs the C++ consumer project with each compiler of
 # CXX_COMPILERS and the C one with each of C_COMPILERS, against the tickdate
 # installed under PREFIX, each once through find_package and once through
-# pkg-config, in scratch directories under WORK_DIR. With BUILD_DIR, first
+# pkg-config, in scratch directories under WORK_DIR; the C one links the
+# shared library, and through find_package the static archive as well.
+# With each C compiler too, a C program that loads the shared library with
+# dlopen; and, unless instrumented, a Python ctypes program that finds it
+# by its name. The programs find the shared library through
+# LD_LIBRARY_PATH, as a prefix install needs. With BUILD_DIR, first
 # installs that build tree into PREFIX. SANITIZER_FLAGS, when set, go to
 # every compile and link, as an instrumented library needs.
 #
@@ -20,10 +25,14 @@ function(run)
     set(output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Both consumers print the same conversions, the C++ one from two threads.
+# Both consumers print the same conversions, the C++ one from two threads;
+# the C ones then a batch.
 function(expect_conversions text how)
     set(expected "9/8/2001 21:46:40 1000000000\n9/9/2001 11:46:40 1000000000\n")
     string(APPEND expected "repeated: 1067146200 then 1067149800\n")
+    if(how MATCHES "^C ")
+        string(APPEND expected "batch: 2 converted: 999985600/2 none 1067130000/0\n")
+    endif()
     if(NOT text STREQUAL expected)
         message(FATAL_ERROR "the consumer built ${how} printed '${text}'")
     endif()
@@ -33,6 +42,18 @@ if(BUILD_DIR)
     file(REMOVE_RECURSE ${PREFIX})
     run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 endif()
+file(GLOB_RECURSE shared_library ${PREFIX}/lib/libtickdate.so.2)
+list(LENGTH shared_library found)
+if(NOT found EQUAL 1)
+    message(FATAL_ERROR "expected one libtickdate.so.2 under ${PREFIX}/lib, found: ${shared_library}")
+endif()
+get_filename_component(library_dir "${shared_library}" DIRECTORY)
+foreach(file libtickdate.so libtickdate_timemodel.a pkgconfig/tickdate.pc pkgconfig/tickdate-c.pc)
+    if(NOT EXISTS ${library_dir}/${file})
+        message(FATAL_ERROR "not installed beside libtickdate.so.2: ${file}")
+    endif()
+endforeach()
+set(ENV{LD_LIBRARY_PATH} ${library_dir})
 foreach(file bin/tickdate bin/tickdate-rule include/tickdate/timemodel.h include/tickdate/timemodel_c.h
         include/tickdate/version.h share/man/man1/tickdate.1.gz share/man/man1/tickdate-rule.1.gz
         share/doc/tickdate/copyright
@@ -79,6 +100,7 @@ if(NOT "-std=c++2b" IN_LIST newer_cxx_flags)
     message(FATAL_ERROR "pkg-config did not take a newer standard: ${newer_cxx_flags}")
 endif()
 pkg_config_flags(c_flags --cflags --libs tickdate-c)
+pkg_config_flags(c_compile_flags --cflags tickdate-c)
 
 # 2.0 changed the interface: a project written for 1.x is refused, and told
 # which version was found.
@@ -98,11 +120,19 @@ function(consumer language compiler project source pc_flags)
         "-DCMAKE_${language}_FLAGS=${SANITIZER_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZER_FLAGS}")
     run(${CMAKE_COMMAND} --build ${build}/cmake)
     run(${build}/cmake/${project})
-    expect_conversions("${output}" "by ${name} with find_package")
+    expect_conversions("${output}" "${language} by ${name} with find_package")
+    if(language STREQUAL "C")
+        run(${build}/cmake/${project}_static)
+        expect_conversions("${output}" "C by ${name} with find_package, the static archive")
+        run(readelf -d ${build}/cmake/${project})
+        if(NOT output MATCHES "\\(NEEDED\\)[^\n]*\\[libtickdate\\.so\\.2\\]")
+            message(FATAL_ERROR "the C consumer built by ${name} does not load libtickdate.so.2")
+        endif()
+    endif()
     run(${compiler} ${ARGN} ${sanitizer_flags} ${CONSUMER_DIR}/${project}/${source} ${pc_flags}
         -o ${build}/pkg-config)
     run(${build}/pkg-config)
-    expect_conversions("${output}" "by ${name} with pkg-config")
+    expect_conversions("${output}" "${language} by ${name} with pkg-config")
 endfunction()
 
 foreach(compiler IN LISTS CXX_COMPILERS)
@@ -112,5 +142,15 @@ endforeach()
 # The C header is plain C99.
 foreach(compiler IN LISTS C_COMPILERS)
     consumer(C ${compiler} c_consumer main.c "${c_flags}" -std=c99 -Wall -Wextra -pedantic-errors -Werror)
+    get_filename_component(name ${compiler} NAME)
+    run(${compiler} -std=c99 -Wall -Wextra -pedantic-errors -Werror ${sanitizer_flags}
+        ${CONSUMER_DIR}/dlopen_consumer/main.c ${c_compile_flags} -ldl -o ${WORK_DIR}/dlopen-${name})
+    run(${WORK_DIR}/dlopen-${name})
+    expect_conversions("${output}" "C by ${name}, loading the library with dlopen")
 endforeach()
+# A Python interpreter cannot load an instrumented library.
+if(NOT SANITIZER_FLAGS)
+    run(/usr/bin/python3 ${CONSUMER_DIR}/ctypes_consumer.py)
+    message(STATUS "${output}")
+endif()
 message(STATUS "consumers built by ${CXX_COMPILERS} ${C_COMPILERS} against ${PREFIX}: all run")

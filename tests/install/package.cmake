@@ -1,7 +1,8 @@
 # Builds the Debian packages of BUILD_DIR with CPack, unpacks each into a
 # fresh root under WORK_DIR and checks what lands where: the command and its
-# page in tickdate, the library in libtickdate-dev, each with its copyright
-# file and changelog.
+# page in tickdate, the shared library under its SONAME in libtickdate2
+# with its shlibs, symbols and ldconfig triggers, the development files in
+# libtickdate-dev, each with its copyright file and changelog.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -18,8 +19,9 @@ endfunction()
 run(${CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR})
 file(GLOB command_deb ${WORK_DIR}/tickdate_*.deb)
 file(GLOB library_deb ${WORK_DIR}/libtickdate-dev_*.deb)
-if(NOT command_deb OR NOT library_deb)
-    message(FATAL_ERROR "CPack made no tickdate or no libtickdate-dev package in ${WORK_DIR}")
+file(GLOB shared_deb ${WORK_DIR}/libtickdate2_*.deb)
+if(NOT command_deb OR NOT library_deb OR NOT shared_deb)
+    message(FATAL_ERROR "CPack made no tickdate, libtickdate2 or libtickdate-dev package in ${WORK_DIR}")
 endif()
 
 run(dpkg-deb --field ${command_deb} Depends)
@@ -33,7 +35,32 @@ foreach(field Breaks Replaces)
     endif()
 endforeach()
 
-foreach(package tickdate libtickdate-dev)
+run(dpkg-deb --field ${library_deb} Depends)
+if(NOT output MATCHES "^libtickdate2 \\(= [0-9.]+\\)\n$")
+    message(FATAL_ERROR "libtickdate-dev should depend on its libtickdate2 alone, not '${output}'")
+endif()
+run(dpkg-deb --field ${shared_deb} Depends Section)
+if(NOT output MATCHES "^Depends: libc6 [^\n]*\nSection: libs\n$")
+    message(FATAL_ERROR "libtickdate2 should depend on libc6 alone and lie in libs: '${output}'")
+endif()
+
+# The control files of the shared library, as they are in the source, and
+# no maintainer script: the triggers file runs ldconfig.
+run(dpkg-deb --control ${shared_deb} ${WORK_DIR}/libtickdate2-control)
+file(GLOB control_files RELATIVE ${WORK_DIR}/libtickdate2-control ${WORK_DIR}/libtickdate2-control/*)
+list(SORT control_files)
+if(NOT control_files STREQUAL "control;md5sums;shlibs;symbols;triggers")
+    message(FATAL_ERROR "libtickdate2's control files: ${control_files}")
+endif()
+foreach(file shlibs symbols triggers)
+    file(READ ${WORK_DIR}/libtickdate2-control/${file} shipped)
+    file(READ ${SOURCE_DIR}/packaging/libtickdate2/${file} source)
+    if(NOT shipped STREQUAL source)
+        message(FATAL_ERROR "libtickdate2's ${file} differs from packaging/libtickdate2/${file}")
+    endif()
+endforeach()
+
+foreach(package tickdate libtickdate2 libtickdate-dev)
     file(GLOB deb ${WORK_DIR}/${package}_*.deb)
     run(dpkg-deb -x ${deb} ${WORK_DIR}/${package})
     run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${package} find . -type f)
@@ -58,9 +85,19 @@ list(FILTER tickdate_files INCLUDE REGEX "/(lib|include)/")
 if(tickdate_files)
     message(FATAL_ERROR "tickdate holds development files: ${tickdate_files}")
 endif()
-list(FILTER libtickdate-dev_files INCLUDE REGEX "^\\./usr/lib/[^/]+-linux-[^/]+/(libtickdate_timemodel\\.a|pkgconfig/tickdate\\.pc|cmake/tickdate/tickdateConfig\\.cmake)$")
+set(multiarch_dir "^\\./usr/lib/[^/]+-linux-[^/]+/")
+list(FILTER libtickdate2_files EXCLUDE REGEX "^\\./usr/share/doc/libtickdate2/")
+if(NOT libtickdate2_files MATCHES "${multiarch_dir}libtickdate\\.so\\.2\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "libtickdate2 should hold the shared library alone: ${libtickdate2_files}")
+endif()
+file(GLOB soname_link ${WORK_DIR}/libtickdate2/usr/lib/*/libtickdate.so.2)
+file(GLOB development_link ${WORK_DIR}/libtickdate-dev/usr/lib/*/libtickdate.so)
+if(NOT IS_SYMLINK "${soname_link}" OR NOT IS_SYMLINK "${development_link}")
+    message(FATAL_ERROR "libtickdate2 lacks the link libtickdate.so.2 or libtickdate-dev the link libtickdate.so")
+endif()
+list(FILTER libtickdate-dev_files INCLUDE REGEX "^\\./usr/lib/[^/]+-linux-[^/]+/(libtickdate_timemodel\\.a|pkgconfig/tickdate\\.pc|pkgconfig/tickdate-c\\.pc|cmake/tickdate/tickdateConfig\\.cmake)$")
 list(LENGTH libtickdate-dev_files found)
-if(NOT found EQUAL 3)
+if(NOT found EQUAL 4)
     message(FATAL_ERROR "libtickdate-dev lacks the library, pkg-config file or CMake package in the multiarch directory")
 endif()
 

@@ -82,8 +82,48 @@ std::int64_t wall_of_record(const BrokenDownTime& local) {
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
 }
 
+// The class of each stretch of 2^16 standard seconds that lies within one
+// stretch of the side table, and `mixed` for the others: a value's class is
+// then one load, and its year's stretches are read only in the few pieces
+// that a change of class or a new year cuts.
+constexpr int piece_bits = 16;
+constexpr std::size_t piece_count = std::size_t{1} << (31 - piece_bits);
+constexpr std::int8_t mixed = 127;
+struct PieceTable {
+    std::int8_t classes[piece_count];
+};
+
+// Worth its 2^15 entries from this many values on.
+constexpr std::size_t piece_table_threshold = 16384;
+
+void fill_piece_table(const SideTable& table, PieceTable& pieces) {
+    std::memset(pieces.classes, mixed, sizeof pieces.classes);
+    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
+        const YearSides& year = table.years[index];
+        const std::uint64_t year_end =
+            index + 1 < SideTable::year_count
+                ? static_cast<std::uint64_t>(days_before_year(first_year + index + 1)) *
+                      seconds_per_day
+                : std::uint64_t{1} << 31;
+        std::uint64_t low =
+            static_cast<std::uint64_t>(days_before_year(first_year + index)) * seconds_per_day;
+        for (int stretch = 0; stretch <= YearSides::max_bounds && low < year_end; ++stretch) {
+            const std::uint64_t high =
+                stretch < YearSides::max_bounds && year.bounds[stretch] < year_end
+                    ? year.bounds[stretch]
+                    : year_end;
+            const std::uint64_t first_whole = (low + (1u << piece_bits) - 1) >> piece_bits;
+            for (std::uint64_t piece = first_whole; piece < (high >> piece_bits); ++piece) {
+                pieces.classes[piece] = year.classes[stretch];
+            }
+            low = high;
+        }
+    }
+}
+
 template <int bounds>
-std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table, const TimeValue* values,
+std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
+                                  const PieceTable* pieces, const TimeValue* values,
                                   std::size_t count, std::int64_t* walls, std::int8_t* classes,
                                   std::int64_t no_wall, std::int8_t no_class) {
     const std::int32_t offset = zone.offset_seconds();
@@ -95,8 +135,11 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table, cons
         std::int64_t wall = no_wall;
         std::int8_t found = no_class;
         if (value != -1 && standard >= 0) {
-            const std::int32_t side =
-                side_class<bounds>(table, static_cast<std::uint32_t>(standard));
+            const auto second = static_cast<std::uint32_t>(standard);
+            std::int32_t side = pieces != nullptr ? pieces->classes[second >> piece_bits] : mixed;
+            if (side == mixed) {
+                side = side_class<bounds>(table, second);
+            }
             const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
                                  side == static_cast<std::int32_t>(DstClass::Daylight);
             wall = std::int64_t{standard} + (shifted ? shift : 0);
@@ -203,17 +246,23 @@ std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, st
         for (YearSides& year : table.years) {
             year.classes[0] = -1;
         }
-        return wall_seconds_by_table<0>(zone, table, values, count, walls, classes, no_wall,
-                                        no_class);
+        return wall_seconds_by_table<0>(zone, table, nullptr, values, count, walls, classes,
+                                        no_wall, no_class);
     }
     SideTable table;
     fill_side_table(zone, false, table);
+    PieceTable pieces;
+    const PieceTable* used = nullptr;
+    if (count >= piece_table_threshold) {
+        fill_piece_table(table, pieces);
+        used = &pieces;
+    }
     if (table.bound_count <= 4) {
-        return wall_seconds_by_table<4>(zone, table, values, count, walls, classes, no_wall,
+        return wall_seconds_by_table<4>(zone, table, used, values, count, walls, classes, no_wall,
                                         no_class);
     }
-    return wall_seconds_by_table<YearSides::max_bounds>(zone, table, values, count, walls, classes,
-                                                        no_wall, no_class);
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, table, used, values, count, walls,
+                                                        classes, no_wall, no_class);
 }
 
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "calendar.h"
 #include "tickdate/timemodel_internal.h"
@@ -132,6 +133,19 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     record.tm_isdst = isdst;
 }
 
+// Copies `record` to the bytes at `to` field by field: the fields go
+// straight from the registers, where a copy of the whole record would read
+// back the stores that just built it.
+void store_record(unsigned char* to, const BrokenDownTime& record) {
+    const std::int32_t fields[] = {record.tm_sec,  record.tm_min,  record.tm_hour,
+                                   record.tm_mday, record.tm_mon,  record.tm_year,
+                                   record.tm_wday, record.tm_yday, record.tm_isdst};
+    static_assert(sizeof fields == sizeof record);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        std::memcpy(to + i * sizeof fields[0], &fields[i], sizeof fields[0]);
+    }
+}
+
 // The records of a batch from the zone's side table: the shift, when the
 // stretch shows it, moves the standard second to the wall clock's, and the
 // fields come from that second as they do after the carry above.
@@ -162,7 +176,7 @@ std::size_t local_times_by_table(const Zone& zone, const SideTable& table, const
             store_fields(moment, year_of_day(day_number), side, record);
             ++found;
         }
-        std::memcpy(records + i * sizeof record, &record, sizeof record);
+        store_record(records + i * sizeof record, record);
         if (converted != nullptr) {
             converted[i] = has_local_time ? 1 : 0;
         }

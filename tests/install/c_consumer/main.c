@@ -1,8 +1,10 @@
 /* The installed library from C: the same conversions as the C++ consumer,
- * through the C interface. */
+ * through the C interface, and then a batch of three values. */
 #include <stdio.h>
+#include <string.h>
 
 #include <tickdate/timemodel_c.h>
+#include <tickdate/version.h>
 
 static void print_conversion(const tickdate_zone* zone, int32_t value) {
     tickdate_broken_down_time local;
@@ -23,6 +25,11 @@ int main(void) {
     tickdate_zone sydney;
     tickdate_broken_down_time reading = {0, 30, 1, 26, 9, 103, 0, 0, 0};
     tickdate_local_lookup lookup;
+    const int32_t values[3] = {1000000000, -1, 1067148000};
+    int64_t walls[3];
+    int8_t classes[3];
+    size_t converted;
+    size_t i;
 
     tickdate_zone_from_tz(&new_york, NULL);
     tickdate_zone_from_tz(&sydney, "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600");
@@ -32,6 +39,21 @@ int main(void) {
     lookup = tickdate_look_up_local(&new_york, &reading);
     if (lookup.kind == TICKDATE_LOCAL_REPEATED) {
         printf("repeated: %d then %d\n", (int)lookup.first_pass, (int)lookup.second_pass);
+    }
+
+    converted = tickdate_wall_seconds_of(&new_york, values, 3, walls, classes);
+    printf("batch: %d converted:", (int)converted);
+    for (i = 0; i < 3; ++i) {
+        if (walls[i] == TICKDATE_NO_WALL_SECONDS) {
+            printf(" none");
+        } else {
+            printf(" %lld/%d", (long long)walls[i], (int)classes[i]);
+        }
+    }
+    printf("\n");
+    if (strcmp(tickdate_version(), TICKDATE_VERSION_STRING) != 0) {
+        printf("library %s, headers %s\n", tickdate_version(), TICKDATE_VERSION_STRING);
+        return 1;
     }
     return 0;
 }
