@@ -106,7 +106,8 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) {
                       seconds_per_day
                 : std::uint64_t{1} << 31;
         std::uint64_t low =
-            static_cast<std::uint64_t>(days_before_year(first_convertible_year + index)) * seconds_per_day;
+            static_cast<std::uint64_t>(days_before_year(first_convertible_year + index)) *
+            seconds_per_day;
         for (int stretch = 0; stretch <= YearSides::max_bounds && low < year_end; ++stretch) {
             const std::uint64_t high =
                 stretch < YearSides::max_bounds && year.bounds[stretch] < year_end
