@@ -89,7 +89,6 @@ def test_missing_values_have_no_local_time():
             ValueError,
             "reading's tm_year 2147483648 at index 0 lies outside the 32-bit range",
         ),
-        (np.array(["-5000000000-01-01"], "M8[Y]").astype("M8[s]"), None, ValueError, "outside the years"),
     ],
 )
 def test_refused_readings(readings, hint, error, words):
@@ -98,9 +97,10 @@ def test_refused_readings(readings, hint, error, words):
     assert words in str(raised.value)
 
 
-def test_coerced_readings_and_not_a_time_have_no_time_value():
+def test_readings_far_out_and_not_a_time_have_no_time_value():
     readings = np.array(["2001-09-08T21:46:40", "NaT", "-5000000000-01-01"], "M8[s]")
-    assert ZONE.times_of_local(readings, errors="coerce").tolist() == [1000000000, -1, -1]
+    assert ZONE.times_of_local(readings).tolist() == [1000000000, -1, -1]
+    assert ZONE.times_of_local(readings.astype("M8[ns]")[:2]).tolist() == [1000000000, -1]
     assert ZONE.look_up_locals(readings[:2])["kind"].tolist() == [tickdate.LocalKind.UNIQUE, tickdate.LocalKind.NONE]
 
 

@@ -408,7 +408,7 @@ class Zone:
         else:
             readings = np.asarray(readings)
             if readings.dtype.kind == "M":
-                records = _records_of_datetime64(readings, errors)
+                records = _records_of_datetime64(readings)
             elif readings.dtype.names is not None:
                 if readings.dtype == LOCAL_TIME_DTYPE and hint is None:
                     return np.ascontiguousarray(readings)
@@ -438,7 +438,8 @@ class Zone:
         first reading, or NaT).
 
         `readings` are naive ``datetime64`` of any unit (whole seconds are
-        taken, rounding down), a structured array with the ``tm_`` fields of
+        taken, rounding down; outside 1970..2037 and NaT there is no time
+        value, never an error), a structured array with the ``tm_`` fields of
         :data:`LOCAL_TIME_DTYPE` (``tm_isdst``, when present, is each one's
         hint; fields may lie outside their ranges and carry over), or a
         mapping (a dict, a DataFrame) of such fields as arrays that
@@ -489,30 +490,19 @@ class Zone:
         return Lookup(LocalKind(int(lookup["kind"])), *(int(lookup[name]) for name in LOOKUP_DTYPE.names[1:]))
 
 
-def _records_of_datetime64(readings, errors):
-    """Naive datetime64 readings as calendar fields, by numpy's own calendar;
-    NaT becomes a reading that has no time value."""
-    seconds = readings.astype("datetime64[s]")
-    not_a_time = np.isnat(seconds)
-    years = seconds.astype("datetime64[Y]")
-    months = seconds.astype("datetime64[M]")
-    days = seconds.astype("datetime64[D]")
-    since_1900 = years.astype(np.int64) + 70
-    outside = not_a_time | (since_1900 < _INT32_MIN) | (since_1900 > _INT32_MAX)
-    if errors == "raise" and np.any(outside & ~not_a_time):
-        first = seconds[outside & ~not_a_time].flat[0]
-        raise ValueError(f"tickdate: the reading {first} lies outside the years that 32 bits hold")
-    of_day = (seconds - days.astype("datetime64[s]")).astype(np.int64)
-    records = np.zeros(readings.shape, LOCAL_TIME_DTYPE)
-    records["tm_year"] = np.where(outside, 0, since_1900)
-    records["tm_mon"] = np.where(outside, 0, (months - years.astype("datetime64[M]")).astype(np.int64))
-    records["tm_mday"] = np.where(outside, 1, (days - months.astype("datetime64[D]")).astype(np.int64) + 1)
-    records["tm_hour"] = np.where(outside, 0, of_day // 3600)
-    records["tm_min"] = np.where(outside, 0, of_day // 60 % 60)
-    records["tm_sec"] = np.where(outside, 0, of_day % 60)
+def _records_of_datetime64(readings):
+    """Naive datetime64 readings as calendar fields, which the library's own
+    calendar gives: those of the same seconds under UTC. A reading outside
+    1970-01-01 00:00:00 to 2038-01-19 03:14:07, or NaT, has no time value
+    under any zone, and gets fields that have none."""
+    seconds = readings.astype("datetime64[s]").view(np.int64)
+    inside = (seconds >= 0) & (seconds <= _INT32_MAX)
+    records = _UTC.local_times(np.where(inside, seconds, -1).astype(np.int32))
     records["tm_isdst"] = 1
-    # Year 0 (1900 - 1900) holds no time value: what a missing reading becomes.
     return records
+
+
+_UTC = Zone("UTC0")
 
 
 def library_version():
