@@ -133,3 +133,26 @@ def test_any_integer_array_converts_as_its_int32_values_or_is_refused(values):
         assert np.array_equal(
             coerced[~outside], ZONE.local_datetime64(values[~outside].astype(np.int32)), equal_nan=True
         )
+
+
+@pytest.mark.parametrize("dtype", [np.int64, np.uint32, np.int16])
+def test_large_arrays_of_other_integer_dtypes_convert_piece_by_piece_as_int32_does(dtype):
+    info = np.iinfo(dtype)
+    values = np.random.default_rng(11).integers(max(info.min, -(2**31)), min(info.max, 2**31 - 1), size=(3, 100001))
+    values = values.astype(dtype)
+    narrow = values.astype(np.int32)
+    assert np.array_equal(ZONE.local_datetime64(values), ZONE.local_datetime64(narrow), equal_nan=True)
+    assert np.array_equal(ZONE.local_times(values[:, ::3]), ZONE.local_times(narrow[:, ::3]))
+
+
+def test_a_value_out_of_range_far_into_a_large_array_is_named_where_it_is():
+    values = np.full((3, 100001), 10**9, np.int64)
+    values[2, 7] = 2**31
+    values[2, 9] = -(2**40)
+    with pytest.raises(ValueError, match=r"time value 2147483648 at index \(2, 7\) lies outside"):
+        ZONE.local_datetime64(values)
+    with pytest.raises(ValueError, match=r"time value 2147483648 at index \(2, 7\) lies outside"):
+        ZONE.local_times(values)
+    coerced = ZONE.local_datetime64(values, errors="coerce")
+    assert np.isnat(coerced).sum() == 2 and np.isnat(coerced[2, 7]) and np.isnat(coerced[2, 9])
+    assert ZONE.local_times(values, errors="coerce")["tm_mday"][2, 6:10].tolist() == [8, 0, 8, 0]

@@ -203,21 +203,51 @@ def _out_of_range(array):
     return (array < _INT32_MIN) | (array > _INT32_MAX)
 
 
-def _narrowed(array, errors, what):
-    """`array` of any integer dtype as C-ordered int32, checked, never wrapped."""
-    if array.dtype == np.int32:
+def _narrowed(array, errors, what, into=None, offset=0, shape=None):
+    """`array` of any integer dtype as C-ordered int32 (written into `into`
+    when given), checked, never wrapped; `offset` and `shape` place a piece
+    of a larger array in an error's message."""
+    if array.dtype == np.int32 and into is None:
         return np.ascontiguousarray(array)
     if array.size and (array.max() > _INT32_MAX or (array.dtype.kind == "i" and array.min() < _INT32_MIN)):
         outside = _out_of_range(array)
         if errors == "raise":
-            index = np.unravel_index(np.flatnonzero(outside)[0], array.shape)
-            position = f" at index {index[0] if len(index) == 1 else index}" if array.ndim else ""
+            first = int(np.flatnonzero(outside)[0])
+            shape = array.shape if shape is None else shape
+            index = np.unravel_index(offset + first, shape)
+            position = f" at index {index[0] if len(index) == 1 else index}" if len(shape) else ""
             raise ValueError(
-                f"tickdate: {what} {array[index]}{position} lies outside the 32-bit range "
+                f"tickdate: {what} {array.reshape(-1)[first]}{position} lies outside the 32-bit range "
                 "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
             )
         array = np.where(outside, -1, array)
-    return array.astype(np.int32, order="C")
+    if into is None:
+        return array.astype(np.int32, order="C")
+    np.copyto(into, array, casting="unsafe")
+    return into
+
+
+# Time values of another integer dtype are narrowed a piece at a time, so
+# that each piece is still in the cache when the library reads it.
+_PIECE = 1 << 16
+
+
+def _time_value_pieces(values, errors):
+    """The shape of `values` and its pieces: (start, int32 array) in C order."""
+    array = np.asarray(values)
+    if array.dtype.kind in "iu" and array.dtype != np.int32 and array.size > _PIECE:
+        _check_errors(errors)
+        flat = array.reshape(-1)
+        buffer = np.empty(_PIECE, np.int32)
+
+        def pieces():
+            for start in range(0, flat.size, _PIECE):
+                piece = flat[start : start + _PIECE]
+                yield start, _narrowed(piece, errors, "time value", buffer[: piece.size], start, array.shape)
+
+        return array.shape, pieces()
+    times = _as_int32(values, errors)
+    return times.shape, iter([(0, times.reshape(-1))])
 
 
 def _from_objects(array, errors, what):
@@ -343,9 +373,15 @@ class Zone:
         >>> times["tm_hour"], times["tm_isdst"], times["tm_mday"]
         (array([0, 2, 0], dtype=int32), array([0, 1, 0], dtype=int32), array([6, 6, 0], dtype=int32))
         """
-        times = _as_int32(values, errors)
-        results = np.empty(times.shape, LOCAL_TIME_DTYPE)
-        _checked(_c.tickdate_local_times_of(self._pointer, times.ctypes.data, times.size, results.ctypes.data, None))
+        shape, pieces = _time_value_pieces(values, errors)
+        results = np.empty(shape, LOCAL_TIME_DTYPE)
+        address = results.ctypes.data
+        for start, times in pieces:
+            _checked(
+                _c.tickdate_local_times_of(
+                    self._pointer, times.ctypes.data, times.size, address + start * LOCAL_TIME_DTYPE.itemsize, None
+                )
+            )
         return results
 
     def local_datetime64(self, values, errors="raise"):
@@ -356,9 +392,11 @@ class Zone:
         array([['1970-01-01T00:00:00', '1970-01-02T00:00:00']],
               dtype='datetime64[s]')
         """
-        times = _as_int32(values, errors)
-        walls = np.empty(times.shape, "datetime64[s]")
-        _checked(_c.tickdate_wall_seconds_of(self._pointer, times.ctypes.data, times.size, walls.ctypes.data, None))
+        shape, pieces = _time_value_pieces(values, errors)
+        walls = np.empty(shape, "datetime64[s]")
+        address = walls.ctypes.data
+        for start, times in pieces:
+            _checked(_c.tickdate_wall_seconds_of(self._pointer, times.ctypes.data, times.size, address + start * 8, None))
         return walls
 
     def local_time(self, value):
