@@ -110,18 +110,20 @@ def compare(values, zone):
     back_time, back = best_of(lambda: zone.times_of_local(readings, hint=1))
     print(f"times_of_local of datetime64 readings: {back_time / count * 1e9:.1f} ns a value")
 
-    # The GIL is released during a batch: four threads on four quarters.
+    # The GIL is released during a batch: four threads on four quarters,
+    # for the conversion that computes the most.
     quarters = np.array_split(narrow, 4)
+    one_thread, _ = best_of(lambda: [zone.local_times(part) for part in quarters])
 
     def threaded():
-        threads = [threading.Thread(target=zone.local_datetime64, args=(part,)) for part in quarters]
+        threads = [threading.Thread(target=zone.local_times, args=(part,)) for part in quarters]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
 
     threads_time, _ = best_of(threaded)
-    print(f"local_datetime64 on 4 threads: {narrow_time / threads_time:.1f}x the speed of one thread")
+    print(f"local_times on 4 threads, a quarter each: {one_thread / threads_time:.1f}x the speed of one thread")
 
 
 def spread(indices):
@@ -140,9 +142,14 @@ def dask_run(count):
             n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None
         ) as cluster, Client(cluster):
 
+            runs = iter(range(4))
+
             def shown():
-                values = spread(dask.array.arange(count, chunks=-(-count // partitions), dtype=np.int64))
-                walls = values.map_blocks(zone.local_datetime64, dtype="datetime64[s]")
+                # A graph of its own each run: the cluster would otherwise
+                # answer from the results it still holds.
+                first = next(runs)
+                indices = dask.array.arange(first, first + count, chunks=-(-count // partitions), dtype=np.int64)
+                walls = spread(indices).map_blocks(zone.local_datetime64, dtype="datetime64[s]")
                 return int((~walls.map_blocks(np.isnat, dtype=bool)).sum().compute())
 
             shown()  # the workers import the package once
