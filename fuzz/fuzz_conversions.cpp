@@ -1,14 +1,19 @@
 // Both conversions under a zone rule read from the input. Every value that
 // converts gives fields in range whose wall-clock seconds are the value's
 // local standard time plus the shift where it applies; under ordinary
-// rules every reading up to 2037 converts back to its value.
+// rules every reading up to 2037 converts back to its value. The C
+// interface's batches, over the input's values and readings repeated to the
+// size from which they build their tables, give what the single calls give.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_c.h"
 
 namespace {
 
@@ -67,6 +72,45 @@ void check_value(TimeValue value, const fuzz::ZoneState& zone, bool round_trip) 
                   "the reading converts back, the second pass with the hint 0");
 }
 
+// Enough elements that a batch builds its tables.
+constexpr std::size_t batch_size = 128;
+
+void check_batches(const tickdate::ZoneRule& rule, const std::vector<TimeValue>& values,
+                   const std::vector<tickdate_broken_down_time>& readings) {
+    tickdate_zone_rule c_rule;
+    std::memcpy(&c_rule, &rule, sizeof c_rule);
+    tickdate_zone zone;
+    tickdate_make_zone(&zone, &c_rule);
+    std::vector<std::int64_t> walls(values.size());
+    std::vector<std::int8_t> classes(values.size());
+    std::vector<tickdate_broken_down_time> records(values.size());
+    tickdate_wall_seconds_of(&zone, values.data(), values.size(), walls.data(), classes.data());
+    tickdate_local_times_of(&zone, values.data(), values.size(), records.data(), nullptr);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        tickdate_broken_down_time local{};
+        if (tickdate_local_time_of(&zone, values[i], &local) != 0) {
+            BrokenDownTime fields;
+            std::memcpy(&fields, &local, sizeof fields);
+            fuzz::require(
+                walls[i] == reference::wall_seconds(fields) && classes[i] == local.tm_isdst,
+                "the batch's wall-clock seconds and class are the single call's");
+        } else {
+            fuzz::require(
+                walls[i] == TICKDATE_NO_WALL_SECONDS && classes[i] == TICKDATE_DST_NO_LOCAL_TIME,
+                "the batch marks a value with no local time");
+        }
+        fuzz::require(std::memcmp(&records[i], &local, sizeof local) == 0,
+                      "the batch's record is the single call's, zero where none");
+    }
+    std::vector<std::int32_t> times(readings.size());
+    tickdate_times_of_local(&zone, readings.data(), readings.size(), times.data());
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        tickdate_broken_down_time copy = readings[i];
+        fuzz::require(times[i] == tickdate_time_of_local(&zone, &copy),
+                      "the batch's time value is the single call's");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::ZoneState zone = fuzz::use_zone_rule(tz.get());
     const bool round_trip = ordinary(zone.rule);
 
+    std::vector<TimeValue> values;
+    std::vector<tickdate_broken_down_time> readings;
     std::size_t at = tz_size + (end_of_tz != nullptr ? 1 : 0);
     for (; at + 4 <= size; at += 4) {
         std::uint32_t bits = 0;
@@ -86,7 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Fields far outside their ranges never overflow and give a value or -1.
         BrokenDownTime wild{};
         std::memcpy(&wild, data + at, std::min<std::size_t>(sizeof wild, size - at));
+        tickdate_broken_down_time c_wild;
+        std::memcpy(&c_wild, &wild, sizeof c_wild);
         fuzz::require(tickdate::time_of_local(wild) >= -1, "a value or -1");
+        values.push_back(value);
+        readings.push_back(c_wild);
+    }
+    if (!values.empty()) {
+        for (std::size_t i = 0; values.size() < batch_size; ++i) {
+            values.push_back(values[i]);
+            readings.push_back(readings[i]);
+        }
+        check_batches(zone.rule, values, readings);
     }
     return 0;
 }

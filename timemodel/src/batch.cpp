@@ -82,46 +82,6 @@ std::int64_t wall_of_record(const BrokenDownTime& local) {
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
 }
 
-// The class of each stretch of 2^16 standard seconds that lies within one
-// stretch of the side table, and `mixed` for the others: a value's class is
-// then one load, and its year's stretches are read only in the few pieces
-// that a change of class or a new year cuts.
-constexpr int piece_bits = 16;
-constexpr std::size_t piece_count = std::size_t{1} << (31 - piece_bits);
-constexpr std::int8_t mixed = 127;
-struct PieceTable {
-    std::int8_t classes[piece_count];
-};
-
-// Worth its 2^15 entries from this many values on.
-constexpr std::size_t piece_table_threshold = 16384;
-
-void fill_piece_table(const SideTable& table, PieceTable& pieces) {
-    std::memset(pieces.classes, mixed, sizeof pieces.classes);
-    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
-        const YearSides& year = table.years[index];
-        const std::uint64_t year_end =
-            index + 1 < SideTable::year_count
-                ? static_cast<std::uint64_t>(days_before_year(first_convertible_year + index + 1)) *
-                      seconds_per_day
-                : std::uint64_t{1} << 31;
-        std::uint64_t low =
-            static_cast<std::uint64_t>(days_before_year(first_convertible_year + index)) *
-            seconds_per_day;
-        for (int stretch = 0; stretch <= YearSides::max_bounds && low < year_end; ++stretch) {
-            const std::uint64_t high =
-                stretch < YearSides::max_bounds && year.bounds[stretch] < year_end
-                    ? year.bounds[stretch]
-                    : year_end;
-            const std::uint64_t first_whole = (low + (1u << piece_bits) - 1) >> piece_bits;
-            for (std::uint64_t piece = first_whole; piece < (high >> piece_bits); ++piece) {
-                pieces.classes[piece] = year.classes[stretch];
-            }
-            low = high;
-        }
-    }
-}
-
 template <int bounds>
 std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
                                   const PieceTable* pieces, const TimeValue* values,
@@ -137,13 +97,13 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
         std::int8_t found = no_class;
         if (value != -1 && standard >= 0) {
             const auto second = static_cast<std::uint32_t>(standard);
-            std::int32_t side = pieces != nullptr ? pieces->classes[second >> piece_bits] : mixed;
-            if (side == mixed) {
-                side = side_class<bounds>(table, second);
-            }
-            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
-                                 side == static_cast<std::int32_t>(DstClass::Daylight);
-            wall = std::int64_t{standard} + (shifted ? shift : 0);
+            const std::uint16_t entry =
+                pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
+            const std::int32_t side =
+                entry != PieceTable::mixed
+                    ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                    : side_class<bounds>(table, second);
+            wall = std::int64_t{standard} + shown_shift(side, shift);
             found = static_cast<std::int8_t>(side);
             ++converted;
         }
@@ -155,12 +115,13 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
     return converted;
 }
 
-// Classify mode: the correction that time_of_local() makes.
+// Classify mode: the correction that time_of_local() makes, without a
+// branch on the class.
 template <int bounds>
-TimeValue time_by_table(const Zone& zone, const SideTable& table, const BrokenDownTime& reading) {
-    const std::int32_t offset = zone.offset_seconds();
+TimeValue time_by_table(std::int32_t offset, std::int32_t shift, const SideTable& table,
+                        const PieceTable* pieces, const BrokenDownTime& reading) {
     std::int64_t wall = 0;
-    if (!wall_seconds_of(reading, wall)) {
+    if (!wall_seconds_of_reading(reading, wall)) {
         return -1;
     }
     const std::int64_t sum = wall + offset;
@@ -172,11 +133,13 @@ TimeValue time_by_table(const Zone& zone, const SideTable& table, const BrokenDo
     const std::int32_t standard = wrapping_sub(value, offset);
     std::int64_t corrected = value;
     if (value != -1 && standard >= 0) {
-        const std::int32_t side = side_class<bounds>(table, static_cast<std::uint32_t>(standard));
-        if (side == static_cast<std::int32_t>(DstClass::Daylight) ||
-            (side == static_cast<std::int32_t>(DstClass::EndHour) && reading.tm_isdst != 0)) {
-            corrected -= zone.rule().shift;
-        }
+        const auto second = static_cast<std::uint32_t>(standard);
+        const std::uint16_t entry =
+            pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
+        const std::int32_t side = entry != PieceTable::mixed
+                                      ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                                      : side_class<bounds>(table, second);
+        corrected -= daylight_correction(side, reading.tm_isdst, shift);
     }
     return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
                ? static_cast<TimeValue>(corrected)
@@ -184,13 +147,17 @@ TimeValue time_by_table(const Zone& zone, const SideTable& table, const BrokenDo
 }
 
 template <int bounds>
-std::size_t times_by_table(const Zone& zone, const SideTable& table, const unsigned char* readings,
-                           std::size_t count, TimeValue* values) {
+std::size_t times_by_table(const Zone& zone, const SideTable& table, const PieceTable* pieces,
+                           const unsigned char* readings, std::size_t count, TimeValue* values) {
+    // Read once: the stores to `values` could otherwise be taken to change
+    // the zone.
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
     std::size_t placed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         BrokenDownTime reading;
         std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
-        const TimeValue value = time_by_table<bounds>(zone, table, reading);
+        const TimeValue value = time_by_table<bounds>(offset, shift, table, pieces, reading);
         values[i] = value;
         placed += value != -1 ? 1 : 0;
     }
@@ -199,11 +166,44 @@ std::size_t times_by_table(const Zone& zone, const SideTable& table, const unsig
 
 }  // namespace
 
+void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
+    for (std::uint16_t& entry : pieces.entries) {
+        entry = PieceTable::mixed;
+    }
+    for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
+        const YearSides& year = table.years[index];
+        const std::uint64_t year_end = index + 1 < SideTable::year_count
+                                           ? table.years[index + 1].first_second
+                                           : std::uint64_t{1} << 31;
+        std::uint64_t low = year.first_second;
+        for (int stretch = 0; stretch <= YearSides::max_bounds && low < year_end; ++stretch) {
+            const std::uint64_t high =
+                stretch < YearSides::max_bounds && year.bounds[stretch] < year_end
+                    ? year.bounds[stretch]
+                    : year_end;
+            const std::uint64_t first_whole =
+                (low + (std::uint64_t{1} << PieceTable::bits) - 1) >> PieceTable::bits;
+            const auto entry = static_cast<std::uint16_t>(
+                index * 256 + static_cast<std::uint8_t>(year.classes[stretch]));
+            for (std::uint64_t piece = first_whole; piece < (high >> PieceTable::bits); ++piece) {
+                pieces.entries[piece] = entry;
+            }
+            low = high;
+        }
+    }
+}
+
 void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
     KindSides kinds[2][7];
     for (std::int32_t leap = 0; leap <= 1; ++leap) {
         for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
-            kinds[leap][jan1_weekday] = kind_sides(zone, report_end_hour, leap, jan1_weekday);
+            KindSides& kind = kinds[leap][jan1_weekday];
+            if (zone.daylight_flag() != 0) {
+                kind = kind_sides(zone, report_end_hour, leap, jan1_weekday);
+            } else {
+                kind = KindSides{};
+                kind.classes[0] = -1;
+            }
         }
     }
     table.bound_count = 0;
@@ -221,7 +221,19 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
             sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
         }
         sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
+        sides.leap = static_cast<std::int8_t>(year % 4 == 0 ? 1 : 0);
+        sides.first_second = first_second;
+        sides.first_day_number = day_number_of_1970 + static_cast<std::uint32_t>(first_day);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
+    }
+}
+
+void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
+                       BatchTables& tables) noexcept {
+    fill_side_table(zone, report_end_hour, tables.sides);
+    tables.has_pieces = count >= PieceTable::threshold;
+    if (tables.has_pieces) {
+        fill_piece_table(tables.sides, tables.pieces);
     }
 }
 
@@ -241,29 +253,15 @@ std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, st
         }
         return converted;
     }
-    if (zone.daylight_flag() == 0) {
-        // Standard time all year: the table's one stretch says -1.
-        SideTable table{};
-        for (YearSides& year : table.years) {
-            year.classes[0] = -1;
-        }
-        return wall_seconds_by_table<0>(zone, table, nullptr, values, count, walls, classes,
+    BatchTables tables;
+    fill_batch_tables(zone, false, count, tables);
+    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
+    if (tables.sides.bound_count <= 4) {
+        return wall_seconds_by_table<4>(zone, tables.sides, pieces, values, count, walls, classes,
                                         no_wall, no_class);
     }
-    SideTable table;
-    fill_side_table(zone, false, table);
-    PieceTable pieces;
-    const PieceTable* used = nullptr;
-    if (count >= piece_table_threshold) {
-        fill_piece_table(table, pieces);
-        used = &pieces;
-    }
-    if (table.bound_count <= 4) {
-        return wall_seconds_by_table<4>(zone, table, used, values, count, walls, classes, no_wall,
-                                        no_class);
-    }
-    return wall_seconds_by_table<YearSides::max_bounds>(zone, table, used, values, count, walls,
-                                                        classes, no_wall, no_class);
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, values, count,
+                                                        walls, classes, no_wall, no_class);
 }
 
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
@@ -279,19 +277,13 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
         }
         return placed;
     }
-    if (zone.daylight_flag() == 0) {
-        SideTable table{};
-        for (YearSides& year : table.years) {
-            year.classes[0] = -1;
-        }
-        return times_by_table<0>(zone, table, bytes, count, values);
+    BatchTables tables;
+    fill_batch_tables(zone, true, count, tables);
+    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
+    if (tables.sides.bound_count <= 4) {
+        return times_by_table<4>(zone, tables.sides, pieces, bytes, count, values);
     }
-    SideTable table;
-    fill_side_table(zone, true, table);
-    if (table.bound_count <= 4) {
-        return times_by_table<4>(zone, table, bytes, count, values);
-    }
-    return times_by_table<YearSides::max_bounds>(zone, table, bytes, count, values);
+    return times_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, bytes, count, values);
 }
 
 }  // namespace tickdate

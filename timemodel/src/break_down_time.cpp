@@ -146,15 +146,30 @@ void store_record(unsigned char* to, const BrokenDownTime& record) {
     }
 }
 
-// The records of a batch from the zone's side table: the shift, when the
-// stretch shows it, moves the standard second to the wall clock's, and the
-// fields come from that second as they do after the carry above.
+// The fields of a wall-clock second from the standard second and the
+// shift it takes: seconds since 1904 fit 32 bits unsigned from a day
+// before 1970 to 2038.
+void store_shifted(std::uint32_t standard, std::int32_t add, std::int32_t side,
+                   BrokenDownTime& record) {
+    const std::uint32_t since_1904 =
+        standard + day_number_of_1970 * seconds_per_day + static_cast<std::uint32_t>(add);
+    const std::uint32_t day_number = since_1904 / seconds_per_day;
+    const LocalMoment moment{day_number, since_1904 - day_number * seconds_per_day};
+    store_fields(moment, year_of_day(day_number), side, record);
+}
+
+// The records of a batch from its tables: the shift, when the stretch shows
+// it, moves the standard second to the wall clock's, and the fields come
+// from that second as they do after the carry above. Where the piece table
+// gives the year and the wall clock stays in it, the day of the year is
+// the second's distance from 1 January.
 template <int bounds>
-std::size_t local_times_by_table(const Zone& zone, const SideTable& table, const TimeValue* values,
-                                 std::size_t count, unsigned char* records,
+std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
+                                 const TimeValue* values, std::size_t count, unsigned char* records,
                                  unsigned char* converted) {
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
+    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
     std::size_t found = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const TimeValue value = values[i];
@@ -162,18 +177,34 @@ std::size_t local_times_by_table(const Zone& zone, const SideTable& table, const
         BrokenDownTime record{};
         const bool has_local_time = value != -1 && standard >= 0;
         if (has_local_time) {
+            const auto second = static_cast<std::uint32_t>(standard);
+            const std::uint16_t entry =
+                pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
             const std::int32_t side =
-                side_class<bounds>(table, static_cast<std::uint32_t>(standard));
-            const bool shifted = side == static_cast<std::int32_t>(DstClass::StartHour) ||
-                                 side == static_cast<std::int32_t>(DstClass::Daylight);
-            // Seconds since 1904 fit 32 bits unsigned from a day before 1970
-            // to 2038.
-            const std::uint32_t since_1904 = static_cast<std::uint32_t>(standard) +
-                                             day_number_of_1970 * seconds_per_day +
-                                             static_cast<std::uint32_t>(shifted ? shift : 0);
-            const std::uint32_t day_number = since_1904 / seconds_per_day;
-            const LocalMoment moment{day_number, since_1904 - day_number * seconds_per_day};
-            store_fields(moment, year_of_day(day_number), side, record);
+                entry != PieceTable::mixed
+                    ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                    : side_class<bounds>(tables.sides, second);
+            const std::int32_t add = shown_shift(side, shift);
+            bool stored = false;
+            if (entry != PieceTable::mixed) {
+                const std::uint32_t index = entry >> 8u;
+                const YearSides& year = tables.sides.years[index];
+                const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
+                const auto leap = static_cast<std::uint32_t>(year.leap);
+                if (into_year >= 0 && into_year < (365 + leap) * seconds_per_day) {
+                    const auto wall = static_cast<std::uint32_t>(into_year);
+                    const std::uint32_t yday = wall / seconds_per_day;
+                    const LocalMoment moment{year.first_day_number + yday,
+                                             wall - yday * seconds_per_day};
+                    const YearOfDay of{index + (first_convertible_year - first_year_of_days), leap,
+                                       yday};
+                    store_fields(moment, of, side, record);
+                    stored = true;
+                }
+            }
+            if (!stored) {
+                store_shifted(second, add, side, record);
+            }
             ++found;
         }
         store_record(records + i * sizeof record, record);
@@ -202,19 +233,12 @@ std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std
         }
         return found;
     }
-    SideTable table;
-    if (zone.daylight_flag() == 0) {
-        table.bound_count = 0;
-        for (YearSides& year : table.years) {
-            year.classes[0] = -1;
-        }
-        return local_times_by_table<0>(zone, table, values, count, bytes, converted);
+    BatchTables tables;
+    fill_batch_tables(zone, false, count, tables);
+    if (tables.sides.bound_count <= 4) {
+        return local_times_by_table<4>(zone, tables, values, count, bytes, converted);
     }
-    fill_side_table(zone, false, table);
-    if (table.bound_count <= 4) {
-        return local_times_by_table<4>(zone, table, values, count, bytes, converted);
-    }
-    return local_times_by_table<YearSides::max_bounds>(zone, table, values, count, bytes,
+    return local_times_by_table<YearSides::max_bounds>(zone, tables, values, count, bytes,
                                                        converted);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
+#include "wrapping.h"
 
 namespace tickdate {
 
@@ -61,6 +62,35 @@ inline constexpr std::int32_t weekday_of_day_zero = 5;
 // The weekday (0 = Sunday) of day number `day_number`.
 constexpr std::int32_t weekday_of_day_number(std::uint32_t day_number) {
     return static_cast<std::int32_t>((day_number + weekday_of_day_zero) % 7u);
+}
+
+constexpr std::int32_t floor_div(std::int32_t numerator, std::int32_t denominator) {
+    const std::int32_t quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
+
+// Carries a month outside 0..11 into the year.
+constexpr void normalise_month(BrokenDownTime& local) {
+    if (local.tm_mon < 0 || local.tm_mon > 11) {
+        const std::int32_t years = floor_div(local.tm_mon, 12);
+        local.tm_year = wrapping_add(local.tm_year, years);
+        local.tm_mon = static_cast<std::int32_t>(local.tm_mon - std::int64_t{12} * years);
+    }
+}
+
+// wall_seconds_of(), here for the batches to inline.
+constexpr bool wall_seconds_of_reading(BrokenDownTime local, std::int64_t& wall) {
+    normalise_month(local);
+    const std::int64_t year = std::int64_t{local.tm_year} + 1900;
+    if (year < first_convertible_year || year > last_convertible_year) {
+        return false;
+    }
+    const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
+    const std::int64_t days =
+        days_before_year(year) + month_start_yday(local.tm_mon, leap) + local.tm_mday - 1;
+    wall = days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
+    return true;
 }
 
 }  // namespace tickdate

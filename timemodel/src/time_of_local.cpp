@@ -14,34 +14,10 @@ constexpr bool fits_time_value(std::int64_t seconds) {
            seconds <= std::numeric_limits<TimeValue>::max();
 }
 
-std::int32_t floor_div(std::int32_t numerator, std::int32_t denominator) {
-    const std::int32_t quotient = numerator / denominator;
-    return quotient * denominator > numerator ? quotient - 1 : quotient;
-}
-
-// Carries a month outside 0..11 into the year.
-void normalise_month(BrokenDownTime& local) {
-    if (local.tm_mon < 0 || local.tm_mon > 11) {
-        const std::int32_t years = floor_div(local.tm_mon, 12);
-        local.tm_year = wrapping_add(local.tm_year, years);
-        local.tm_mon = static_cast<std::int32_t>(local.tm_mon - std::int64_t{12} * years);
-    }
-}
-
 }  // namespace
 
 bool wall_seconds_of(BrokenDownTime local, std::int64_t& wall) noexcept {
-    normalise_month(local);
-    const std::int64_t year = std::int64_t{local.tm_year} + 1900;
-    if (year < first_convertible_year || year > last_convertible_year) {
-        return false;
-    }
-    const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
-    const std::int64_t days =
-        days_before_year(year) + month_start_yday(local.tm_mon, leap) + local.tm_mday - 1;
-    wall = days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
-           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
-    return true;
+    return wall_seconds_of_reading(local, wall);
 }
 
 namespace {

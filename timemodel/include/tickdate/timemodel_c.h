@@ -29,13 +29,15 @@
  *   - TICKDATE_BATCH_REFUSED, writing nothing, when the zone is null, when
  *     `count` is not 0 and an array that the call reads or must write is
  *     null, when an array's size in bytes overflows a size_t, or when an
- *     array that the call writes overlaps any other array of the call
- *     (converting in place is refused, not half done);
+ *     array that the call writes overlaps the zone or any other array of
+ *     the call (converting in place is refused, not half done);
  *   - otherwise how many elements converted (see each call), having
  *     written every element of every output array. A count of 0 writes
  *     nothing and returns 0; the arrays may then be null.
  *
- * An element that does not convert does not stop the batch. */
+ * An element that does not convert does not stop the batch. A batch of 128
+ * elements or more builds tables for the zone on the stack, some 38 KiB;
+ * like every call here it allocates nothing and keeps nothing. */
 #ifndef TICKDATE_TIMEMODEL_C_H
 #define TICKDATE_TIMEMODEL_C_H
 

@@ -136,6 +136,9 @@ struct YearSides {
     static constexpr int max_bounds = 12;
     std::uint32_t bounds[max_bounds];
     std::int8_t classes[max_bounds + 1];  // DstClass values
+    std::int8_t leap;                     // 1 in a leap year
+    std::uint32_t first_second;           // of 1 January
+    std::uint32_t first_day_number;       // 1 January, counted from 1904
 };
 
 // The years 1970..2038, which hold every standard second 0..2147483647.
@@ -147,7 +150,8 @@ struct SideTable {
 };
 
 // The stretches of every year under `zone`, classified as classify_dst()
-// does with `report_end_hour`. For a zone with daylight saving.
+// does with `report_end_hour`; one stretch of class -1 a year for a zone
+// without daylight saving.
 void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept;
 
 // The class of standard second `standard_second` (0..2147483647), counting
@@ -162,6 +166,51 @@ template <int bounds>
         stretch += standard_second >= year.bounds[i] ? 1 : 0;
     }
     return year.classes[stretch];
+}
+
+// The year and class of each piece of 2^17 standard seconds that lies
+// within one stretch of a side table, and `mixed` for the others: a
+// value's class and year are then one load, and its year's stretches are
+// read only in the few pieces that a change of class or a new year cuts.
+struct PieceTable {
+    static constexpr int bits = 17;
+    static constexpr std::size_t count = std::size_t{1} << (31 - bits);
+    static constexpr std::uint16_t mixed = 0xffff;
+    // Worth its 2^14 entries from this many values on.
+    static constexpr std::size_t threshold = 16384;
+    // The year's index in the side table times 256, plus the class.
+    std::uint16_t entries[count];
+};
+
+void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
+
+// The tables of a batch of `count` elements, some 38 KiB: the side table,
+// and for a batch of PieceTable::threshold elements or more the piece
+// table. A zone without daylight saving has one stretch a year, of class -1.
+struct BatchTables {
+    SideTable sides;
+    PieceTable pieces;
+    bool has_pieces;
+};
+void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
+                       BatchTables& tables) noexcept;
+
+// The shift that the clock shows at a moment of class `side` (-1..3):
+// all of it in StartHour and Daylight, else none. Without a branch, which
+// the classes of a batch in no order would mispredict: bit side + 1 of
+// 0b01100 says.
+constexpr std::int32_t shown_shift(std::int32_t side, std::int32_t shift) noexcept {
+    return shift & -static_cast<std::int32_t>((12u >> static_cast<std::uint32_t>(side + 1)) & 1u);
+}
+
+// The shift that time_of_local() takes off a reading of class `side`
+// (-1..3, as classified with the repeated hour) with tm_isdst `hint`:
+// all of it in Daylight, and in EndHour when the hint is not zero.
+constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
+                                           std::int32_t shift) noexcept {
+    const std::uint32_t classes = 8u | (static_cast<std::uint32_t>(hint != 0) << 4u);
+    return shift &
+           -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
 }
 
 // The record arrays of the batches are the bytes of `count` records, each
