@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "description.h"
 #include "fuzz_input.h"
-#include "rule_description.h"
+#include "json_writer.h"
+#include "text_writer.h"
 #include "tickdate/timemodel.h"
 
 namespace {
@@ -43,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::int32_t year =
-        tickdate::first_listed_year +
-        data[0] % (tickdate::last_listed_year - tickdate::first_listed_year + 1);
+        tickdate::first_convertible_year +
+        data[0] % (tickdate::last_convertible_year - tickdate::first_convertible_year + 1);
     const auto tz_value = fuzz::exact_string(data + 1, size - 1);
     const tickdate::RuleDescription description =
         tickdate::describe_rule(tickdate::TzSource::Argument, tz_value.get(), year);

@@ -13,16 +13,23 @@
 # nothing but call ldconfig: the trigger does that.
 cmake_policy(VERSION 3.25)
 
+# A failure removes every package of the run before it stops it, so that no
+# package is left behind that was not rewritten.
+function(fail message)
+    file(REMOVE ${CPACK_PACKAGE_FILES})
+    message(FATAL_ERROR "${message}; the packages were removed")
+endfunction()
+
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed ERROR_VARIABLE err)
     if(failed)
-        message(FATAL_ERROR "${ARGN}: ${err}")
+        fail("${ARGN}: ${err}")
     endif()
 endfunction()
 
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 if(NOT epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set")
+    fail("SOURCE_DATE_EPOCH is not a number of seconds: '${epoch}'")
 endif()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
@@ -77,7 +84,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
             COMMAND gzip -9n
             OUTPUT_FILE ${package}.normalised RESULT_VARIABLE failed)
         if(failed)
-            message(FATAL_ERROR "repacking ${name} failed")
+            fail("repacking ${name} failed")
         endif()
         file(RENAME ${package}.normalised ${package})
     endif()

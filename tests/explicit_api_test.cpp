@@ -112,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                     10, 4},
         ReadingCase{"EST5EDT,4,1,7,3600,10,-1,0,7200,3600", ReadingStop::RuleRejected, 3, range, 12,
                     4},
+        // A text that ends before a number names that number.
+        ReadingCase{"EST5EDT,4", ReadingStop::RuleRejected, 2, comma, 9, 4},
+        ReadingCase{"EST5EDT,4,1", ReadingStop::RuleRejected, 3, comma, 11, 4},
         ReadingCase{"EST5EDT,4,1,0", ReadingStop::RuleRejected, 4, comma, 13, 4},
+        ReadingCase{"EST5EDT,4,1,0,3600", ReadingStop::RuleRejected, 5, comma, 18, 4},
+        ReadingCase{"EST5EDT,4,1,0,3600,10", ReadingStop::RuleRejected, 6, comma, 21, 4},
+        ReadingCase{"EST5EDT,4,1,0,3600,10,-1", ReadingStop::RuleRejected, 7, comma, 24, 4},
         ReadingCase{"EST5EDT,4,1,0,3600,0,-1,0,7200,3600", ReadingStop::RuleRejected, 5, range, 19,
                     4},
         ReadingCase{"EST5EDT,4,1,0,3600,10,5,0,7200,3600", ReadingStop::RuleRejected, 6, range, 22,

@@ -196,10 +196,19 @@ void check_changes(const tickdate::Zone& zone, const ClockSpan& span) {
     for (std::int32_t year = 1970; year <= 2037; ++year) {
         const tickdate::YearClockChanges changes = tickdate::clock_changes(zone, year);
         for (std::int32_t i = 0; i < changes.count; ++i) {
-            const std::int64_t value = changes.changes[i].value;
-            if (value > span.first_value() && value < span.first_value() + ClockSpan::length) {
-                listed.push_back(value);
+            const tickdate::ClockChange& change = changes.changes[i];
+            if (change.value > span.first_value() &&
+                change.value < span.first_value() + ClockSpan::length) {
+                listed.push_back(change.value);
             }
+            // Each change holds the readings on its two sides.
+            tickdate::BrokenDownTime before;
+            tickdate::BrokenDownTime after;
+            ASSERT_TRUE(tickdate::local_time_of(zone, change.value - 1, before));
+            ASSERT_TRUE(tickdate::local_time_of(zone, change.value, after));
+            ASSERT_EQ(fields_of(change.before), fields_of(before)) << change.value;
+            ASSERT_EQ(fields_of(change.after), fields_of(after)) << change.value;
+            ASSERT_EQ(after.tm_year + 1900, year) << change.value;
         }
     }
     std::vector<std::int64_t> expected;
@@ -261,6 +270,23 @@ TEST(LookUpLocalProperty, AgreesWithTheClockUnderGeneratedRules) {
             if (testing::Test::HasFatalFailure()) {
                 return;
             }
+        }
+    }
+}
+
+// The first days that have readings, from 1970-01-01 00:00:00 local
+// standard time on, under rules whose daylight saving is in force then or
+// starts at once: the clock's first second is no change.
+TEST(ClockChanges, FirstDaysOfTheClock) {
+    for (const char* tz :
+         {"ABC0DEF,10,-1,0,7200,3,-1,0,10800,3600", "ABC-10DEF,10,-1,0,7200,3,-1,0,10800,3600",
+          "ABC5DEF,10,-1,0,7200,3,-1,0,10800,-3600", "ABC0DEF,1,0,1,1,3,-1,0,10800,3600",
+          "ABC0DEF,1,0,1,0,3,-1,0,10800,3600", "ABC0DEF,10,-1,0,7200,1,0,1,3601,3600"}) {
+        const tickdate::Zone zone = tickdate::zone_from_tz(tz);
+        const ClockSpan span(zone, 0);
+        check_changes(zone, span);
+        if (testing::Test::HasFatalFailure()) {
+            return;
         }
     }
 }

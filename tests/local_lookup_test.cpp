@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Before the clock's first reading, 1/1/1970 0:00:00: time_of_local()
         // places it, but no value shows it.
         LookupCase{nullptr, reading(1, 1, 1970, -1, 0, 0), LocalKind::None, 14400, -1, -1, -1},
+        // Fields outside their ranges carry: month 13 of 2002 is January 2003.
+        LookupCase{nullptr, reading(13, 4, 2002, 12, 0, 0), LocalKind::Unique, 1041699600,
+                   1041699600, 1041699600, 1041699600},
         // The hint plays no part.
         LookupCase{nullptr, reading(10, 26, 2003, 1, 30, 0, 7), LocalKind::Repeated, 1067146200,
                    1067146200, 1067149800, 1067148000},

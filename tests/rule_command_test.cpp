@@ -379,6 +379,71 @@ TEST(RuleCommand, UnusualWindows) {
     });
 }
 
+// A zone name of the common rules is answered with its value and the years
+// it covers, with or without the colon; "UTC" and "GMT" with a signed offset
+// warn that the offset counts west (the zone keeps whole minutes, so an
+// offset's seconds drop out). Standard output is the reading as
+// always, so only the warning and the status are compared here.
+TEST(RuleCommand, CommonRulesAndSignedUtcOffsets) {
+    struct WarningCase {
+        std::string value;
+        std::string warning;  // empty: none, and status 0
+    };
+    const std::string zone_name =
+        " looks like a zone name of another program's zone database, which tickdate never "
+        "reads: it reads ";
+    const std::string counts_west =
+        " counts the offset west of UTC, as every offset in tickdate's syntax does: it is ";
+    const std::vector<WarningCase> cases = {
+        {":Asia/Kolkata",
+         "\":Asia/Kolkata\"" + zone_name +
+             "\":As\" at UTC with daylight time \"ia/\" in the built-in window; the suggestion "
+             "gives that zone's local time from 1970 to 2037 (probably meant: IST-5:-30)"},
+        {"Australia/Sydney",
+         "\"Australia/Sydney\"" + zone_name +
+             "\"Aus\" at UTC with daylight time \"tra\" in the built-in window; the suggestion "
+             "gives that zone's local time from 2008 to 2037, and its history before 2008 cannot "
+             "be written in tickdate's syntax (probably meant: "
+             "AES-10ADT,10,1,0,7200,4,1,0,10800,3600)"},
+        {"Etc/UTC",
+         "\"Etc/UTC\"" + zone_name +
+             "\"Etc\" at UTC with daylight time \"/UT\" in the built-in window; the suggestion "
+             "gives that zone's local time from 1970 to 2037 (probably meant: UTC0)"},
+        {"Europe/Nowhere", "\"Europe/Nowhere\"" + zone_name +
+                               "\"Eur\" at UTC with daylight time \"ope\" in the built-in window"},
+        {"america/new_york", "\"america/new_york\"" + zone_name +
+                                 "\"ame\" at UTC with daylight time \"ric\" in the built-in "
+                                 "window"},
+        {"UTC-5", "\"UTC-5\"" + counts_west +
+                      "5 hours east of UTC, and 5 hours west of UTC is written UTC5"},
+        {"GMT+1",
+         "\"GMT+1\"" + counts_west + "1 hour west of UTC, and 1 hour east of UTC is written GMT-1"},
+        {"utc+5:30", "\"utc+5:30\"" + counts_west +
+                         "5 hours 30 minutes west of UTC, and 5 hours 30 minutes east of UTC is "
+                         "written utc-5:-30"},
+        {"GMT-1:-30:-15", "\"GMT-1:-30:-15\"" + counts_west +
+                              "1 hour 30 minutes east of UTC, and 1 hour 30 minutes west of UTC "
+                              "is written GMT1:30"},
+        {"UTC-14EDT", "\"UTC-14\"" + counts_west +
+                          "14 hours east of UTC, and 14 hours west of UTC is written UTC14"},
+        {"UTC+0", ""},
+        {"GMT-0:00", ""},
+        {"UTC5", ""},
+        {"XTC-5", ""},
+        {"UTC-25",
+         "the offset, -1500 minutes west, lies beyond 24 hours either way: the "
+         "conversions use 5 hours west of UTC (18000 seconds) instead"},
+    };
+    for (const WarningCase& c : cases) {
+        const command::Result result = run({"--year", "2026", c.value});
+        const std::string expected =
+            c.warning.empty() ? "" : "tickdate-rule: warning: " + c.warning + "\n";
+        EXPECT_EQ(result.err, expected) << c.value;
+        EXPECT_EQ(result.status, c.warning.empty() ? 0 : 1) << c.value;
+        EXPECT_EQ(result.out.substr(0, 4), "TZ \"") << c.value;
+    }
+}
+
 // Values written for other programs warn on standard error and show what
 // tickdate makes of them; names are shown with their bytes escaped.
 TEST(RuleCommand, ForeignValues) {
@@ -398,7 +463,9 @@ TEST(RuleCommand, ForeignValues) {
              "  1792890000  10/25/2026 1:59:59 daylight -> 10/25/2026 1:00:00 standard\n",
          "tickdate-rule: warning: \"America/New_York\" looks like a zone name of another program's "
          "zone database, which tickdate never reads: it reads \"Ame\" at UTC with daylight time "
-         "\"ric\" in the built-in window\n",
+         "\"ric\" in the built-in window; the suggestion gives that zone's local time from 2007 "
+         "to 2037, and its history before 2007 cannot be written in tickdate's syntax (probably "
+         "meant: EST5EDT,3,2,0,7200,11,1,0,7200,3600)\n",
          1},
         {{"--year", "2026", "EST5EDT,M3.2.0,M11.1.0"},
          {},
@@ -466,6 +533,107 @@ TEST(RuleCommand, ForeignValues) {
          "",
          0},
 
+    });
+}
+
+// The warnings alone, for the marks of other programs' syntax that decide
+// whether a warning comes and what it suggests.
+TEST(RuleCommand, WarningsOfForeignForms) {
+    const std::string window_form =
+        " gives the window in another program's M/J form, which "
+        "tickdate does not read: here the window is nine numbers";
+    struct WarningCase {
+        const char* value;
+        std::string err;
+        int status;
+    };
+    const WarningCase cases[] = {
+        // A suggestion holds printable bytes only.
+        {"ESTX5EDT,4,1,0,3600,10,-1,0,7200,3600\x01",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        {"ESTT5EDT,",
+         "tickdate-rule: warning: the name \"ESTT\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        // An offset part of ten digits is no offset; nine are.
+        {"ESTX1234567890EDT",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset\n",
+         1},
+        {"ESTX123456789EDT",
+         "tickdate-rule: warning: the name \"ESTX\" has more than three letters: tickdate takes "
+         "\"EST\" and reads the rest as the offset (probably meant: EST123456789EDT)\n",
+         1},
+        // Minutes with a sign of their own are not mixed.
+        {"ABC-5:+30", "", 0},
+        // A path is a zone name only when every byte can be one.
+        {"@Europe/Paris", "", 1},
+        // Window ends with no equivalent here: a weekday other than Sunday,
+        // day 0 of the J form, an M form without its weekday, a time past
+        // 32 bits; the last time that fits.
+        {"EST5EDT,M3.2.0,M11.1.1",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.1\"" + window_form + "\n", 1},
+        {"EST5EDT,J0,J300", "tickdate-rule: warning: \",J0,J300\"" + window_form + "\n", 1},
+        {"EST5EDT,M3.2,M11.1.0", "tickdate-rule: warning: \",M3.2,M11.1.0\"" + window_form + "\n",
+         1},
+        {"EST5EDT,M3.2.0,M11.1.0/-596523:14:09",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:09\"" + window_form + "\n", 1},
+        {"EST5EDT,M3.2.0/-596523:14:08,M11.1.0",
+         "tickdate-rule: warning: \",M3.2.0/-596523:14:08,M11.1.0\"" + window_form +
+             " (probably meant: EST5EDT,3,2,0,-2147483648,11,1,0,7200,3600)\n",
+         1},
+        {"EST5EDT,M3.2.0,M11.1.0/-596523:14:08",
+         "tickdate-rule: warning: \",M3.2.0,M11.1.0/-596523:14:08\"" + window_form +
+             " (probably meant: EST5EDT,3,2,0,7200,11,1,0,-2147483648,3600)\n",
+         1},
+        // The daylight offset is quoted as written.
+        {"EST5EDT4",
+         "tickdate-rule: warning: \"4\" after the daylight name is an offset of daylight time, "
+         "another program's syntax: here daylight time is the window's shift ahead of standard "
+         "time (probably meant: EST5EDT)\n",
+         1},
+    };
+    for (const WarningCase& c : cases) {
+        const command::Result result = run({"--year", "2003", c.value}, {});
+        EXPECT_EQ(result.err, c.err) << c.value;
+        EXPECT_EQ(result.status, c.status) << c.value;
+    }
+}
+
+// Days of the month past its end are named so, and 29 February is said to
+// be 1 March in common years.
+TEST(RuleCommand, WindowDaysPastTheMonthsEnd) {
+    expect_runs({
+        {{"--year", "2003", "EST5EDT,2,0,30,3600,4,0,31,7200,3600"},
+         {},
+         "TZ \"EST5EDT,2,0,30,3600,4,0,31,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       February 30 (past the end of February), 01:00 standard time\n"
+         "    ends         April 31 (past the end of April), 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1046584800  3/2/2003 0:59:59 standard -> 3/2/2003 2:00:00 daylight\n"
+         "  1051768800  5/1/2003 1:59:59 daylight -> 5/1/2003 1:00:00 standard\n",
+         "",
+         0},
+        {{"--year", "2003", "EST5EDT,2,0,29,3600,3,0,31,7200,3600"},
+         {},
+         "TZ \"EST5EDT,2,0,29,3600,3,0,31,7200,3600\"\n"
+         "  standard time  \"EST\", 5 hours west of UTC (minutes_west 300)\n"
+         "  daylight time  \"EDT\", 1 hour ahead of standard time (shift 3600)\n"
+         "  window         from the value\n"
+         "    starts       February 29 (March 1 in common years), 01:00 standard time\n"
+         "    ends         March 31, 02:00 daylight time\n"
+         "\n"
+         "Changes of the clock in 2003:\n"
+         "  1046498400  3/1/2003 0:59:59 standard -> 3/1/2003 2:00:00 daylight\n"
+         "  1049090400  3/31/2003 1:59:59 daylight -> 3/31/2003 1:00:00 standard\n",
+         "",
+         0},
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "rule_description.h"
+#include "description.h"
+#include "json_writer.h"
+#include "text_writer.h"
 
 namespace {
 

@@ -131,7 +131,12 @@ def test_readings():
 
 def test_foreign_values():
     for tz, forms, suggestion in [
-        ("America/New_York", ["area_location"], None),
+        ("America/New_York", ["area_location"], "EST5EDT,3,2,0,7200,11,1,0,7200,3600"),
+        ("Europe/Nowhere", ["area_location"], None),
+        ("UTC-5", ["utc_offset_sign"], None),
+        ("GMT+1", ["utc_offset_sign"], None),
+        ("UTC-5:30", ["utc_offset_sign", "mixed_sign_offset"], "UTC-5:-30"),
+        ("GMT+0", [], None),
         ("Etc/UTC", ["area_location"], "UTC0"),
         ("Etc/GMT+5", ["area_location"], "GMT5"),
         (":EST5EDT", ["area_location"], "EST5EDT"),

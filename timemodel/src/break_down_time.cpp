@@ -2,7 +2,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
 
@@ -28,9 +28,9 @@ struct YearOfDay {
 // the day of the year plus 0..3, so one Euclidean affine function gives both:
 // 2939745 / 2^32 is close enough to 1/1461 that the product's high half is
 // the quotient and its low half, divided by 2939745, the remainder, for
-// every day number below 200000 (a checked bound; the conversions reach
-// 24106 to 48965, 1969 to 2038).
-YearOfDay year_of_day(std::uint32_t day_number) {
+// every day number below 200000 (checked below over the days that the
+// conversions reach, 24106 to 48965: 1969 to 2038).
+constexpr YearOfDay year_of_day(std::uint32_t day_number) {
     const std::uint32_t scaled = 4 * day_number;
     const std::uint64_t product = std::uint64_t{scaled} * 2939745u;
     const auto years = static_cast<std::uint32_t>(product >> 32);
@@ -38,15 +38,16 @@ YearOfDay year_of_day(std::uint32_t day_number) {
     return {years, years % 4 == 0 ? 1u : 0u, yday};
 }
 
-// The month (1-12) holding day `yday` of the year: the first whose end lies
-// after it.
-constexpr std::int32_t month_of_yday(std::int32_t yday, std::int32_t leap) {
-    std::int32_t month = 1;
-    while (month < 12 && yday >= month_start_yday(month, leap)) {
-        ++month;
+static_assert([] {
+    for (std::uint32_t day = 24106; day <= 48965; ++day) {
+        const YearOfDay year = year_of_day(day);
+        const std::uint32_t years = (4 * day) / 1461;
+        if (year.years_since_1904 != years || year.yday != (4 * day - 1461 * years) / 4) {
+            return false;
+        }
     }
-    return month;
-}
+    return true;
+}());
 
 struct MonthDay {
     std::uint8_t month;  // 1-12

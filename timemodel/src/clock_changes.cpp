@@ -18,7 +18,7 @@
 #include <limits>
 #include <utility>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
@@ -57,7 +57,7 @@ int change_candidates(const Zone& zone, std::int32_t year,
                       std::int64_t (&candidates)[max_year_candidates]) {
     const StandardYear standard = standard_year(zone, year);
     const std::int32_t window_days[2] = {standard.window.start_yday, standard.window.end_yday};
-    const std::int32_t thresholds[2] = {start_threshold(zone), ZoneTables::end_hour_start(zone)};
+    const std::int32_t end_threshold = ZoneTables::end_hour_start(zone);
     int count = 0;
     candidates[count++] = standard.first_second;
     for (const std::int32_t day : window_days) {
@@ -68,11 +68,11 @@ int change_candidates(const Zone& zone, std::int32_t year,
             }
         }
     }
-    for (int end = 0; end < 2; ++end) {
-        const std::int32_t threshold = thresholds[end];
-        if (threshold > 0 && threshold < seconds_per_day && window_days[end] < standard.length) {
-            candidates[count++] = standard.first_second +
-                                  std::int64_t{window_days[end]} * seconds_per_day + threshold;
+    for (const auto& [day, threshold] : {std::pair{window_days[0], start_threshold(zone)},
+                                         std::pair{window_days[1], end_threshold}}) {
+        if (threshold > 0 && threshold < seconds_per_day && day < standard.length) {
+            candidates[count++] =
+                standard.first_second + std::int64_t{day} * seconds_per_day + threshold;
         }
     }
     // Seven at most: an insertion sort.
@@ -107,7 +107,7 @@ std::int64_t next_side_change(const Zone& zone, std::int64_t standard_second,
     const std::int64_t from = std::max<std::int64_t>(standard_second, 0);
     for (std::int32_t year = year_of_day_since_1970(from / seconds_per_day);
          year <= last_standard_year; ++year) {
-        std::int64_t candidates[max_year_candidates];
+        std::int64_t candidates[max_year_candidates] = {};
         const int count = change_candidates(zone, year, candidates);
         for (int i = 0; i < count; ++i) {
             const std::int64_t at = candidates[i];
@@ -128,9 +128,10 @@ namespace {
 // The change of the clock at standard second `at`, when both its value and
 // the value before it have readings.
 bool change_at(const Zone& zone, std::int64_t at, ClockChange& change) {
+    // `at` is a second after the first of 1970, and the offset less than a
+    // day, so only the largest values can leave the 32 bits.
     const std::int64_t value = at + zone.offset_seconds();
-    if (value - 1 < std::numeric_limits<TimeValue>::min() ||
-        value > std::numeric_limits<TimeValue>::max()) {
+    if (value > std::numeric_limits<TimeValue>::max()) {
         return false;
     }
     ClockChange found{static_cast<TimeValue>(value), {}, {}};
@@ -162,8 +163,9 @@ YearClockChanges clock_changes(const Zone& zone, std::int32_t year) noexcept {
         return changes;
     }
     // A reading of the year can lie on the last standard day of the year
-    // before or the first of the year after.
-    std::int64_t at = days_before_year(year) * seconds_per_day - seconds_per_day - 1;
+    // before, after its first second (the shift is less than a day), or on
+    // the first of the year after.
+    std::int64_t at = days_before_year(year) * seconds_per_day - seconds_per_day;
     const std::int64_t limit = days_before_year(year + 1) * seconds_per_day + seconds_per_day;
     while ((at = next_side_change(zone, at, limit)) >= 0 &&
            changes.count < max_clock_changes_per_year) {

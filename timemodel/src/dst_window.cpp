@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 
 namespace tickdate {

@@ -13,10 +13,11 @@ namespace tickdate {
 
 namespace {
 
-// Whether the clock shows wall-clock second `wall` at `value`.
+// Whether the clock shows wall-clock second `wall` at `value`, a candidate
+// of a reading that time_of_local() places: at most the shift below 0, so
+// only the top of the 32 bits can be passed.
 bool shows(const Zone& zone, std::int64_t value, std::int64_t wall) {
-    if (value < std::numeric_limits<TimeValue>::min() ||
-        value > std::numeric_limits<TimeValue>::max()) {
+    if (value > std::numeric_limits<TimeValue>::max()) {
         return false;
     }
     BrokenDownTime shown;

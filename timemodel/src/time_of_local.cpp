@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
 

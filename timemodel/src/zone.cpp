@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"

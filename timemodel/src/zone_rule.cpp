@@ -1,6 +1,6 @@
 #include <cstddef>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"

@@ -21,8 +21,8 @@ static void print_conversion(const tickdate_zone* zone, int32_t value) {
 }
 
 int main(void) {
-    tickdate_zone new_york;
-    tickdate_zone sydney;
+    tickdate_zone built_in; /* the built-in rule */
+    tickdate_zone sydney;   /* Australia/Sydney since 2008 */
     tickdate_broken_down_time reading = {0, 30, 1, 26, 9, 103, 0, 0, 0};
     tickdate_local_lookup lookup;
     const int32_t values[3] = {1000000000, -1, 1067148000};
@@ -31,12 +31,12 @@ int main(void) {
     size_t converted;
     size_t i;
 
-    tickdate_zone_from_tz(&new_york, NULL);
-    tickdate_zone_from_tz(&sydney, "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600");
-    print_conversion(&new_york, 1000000000);
+    tickdate_zone_from_tz(&built_in, NULL);
+    tickdate_zone_from_tz(&sydney, "AES-10ADT,10,1,0,7200,4,1,0,10800,3600");
+    print_conversion(&built_in, 1000000000);
     print_conversion(&sydney, 1000000000);
 
-    lookup = tickdate_look_up_local(&new_york, &reading);
+    lookup = tickdate_look_up_local(&built_in, &reading);
     if (lookup.kind == TICKDATE_LOCAL_REPEATED) {
         printf("repeated: %d then %d\n", (int)lookup.first_pass, (int)lookup.second_pass);
     }

@@ -25,20 +25,20 @@ void convert(const tickdate::Zone& zone, tickdate::TimeValue value, char (&line)
 }  // namespace
 
 int main() {
-    const tickdate::Zone new_york;  // the built-in rule
-    const tickdate::Zone sydney =
-        tickdate::zone_from_tz("AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600");
+    const tickdate::Zone built_in;  // EST5EDT,4,1,0,3600,10,-1,0,7200,3600
+    // Australia/Sydney since 2008.
+    const tickdate::Zone sydney = tickdate::zone_from_tz("AES-10ADT,10,1,0,7200,4,1,0,10800,3600");
 
     char west[64];
     char east[64];
     std::thread other([&sydney, &east] { convert(sydney, 1000000000, east); });
-    convert(new_york, 1000000000, west);
+    convert(built_in, 1000000000, west);
     other.join();
     std::printf("%s\n%s\n", west, east);
 
-    // 1:30 on 26 October 2003 happens twice in New York.
+    // 1:30 on 26 October 2003 happens twice under the built-in rule.
     const tickdate::LocalLookup lookup = tickdate::look_up_local(
-        new_york, {.tm_min = 30, .tm_hour = 1, .tm_mday = 26, .tm_mon = 9, .tm_year = 103});
+        built_in, {.tm_min = 30, .tm_hour = 1, .tm_mday = 26, .tm_mon = 9, .tm_year = 103});
     if (lookup.kind == tickdate::LocalKind::Repeated) {
         std::printf("repeated: %d then %d\n", lookup.first_pass, lookup.second_pass);
     }

@@ -48,6 +48,11 @@ namespace tickdate {
 
 // Seconds since 1970-01-01 00:00:00 UTC. -1 is the failure value of
 // time_of_local() and is never converted by local_time_of().
+//
+// Thirty-two bits: a 64-bit time_t (std::time(), a file's st_mtime) passed
+// where a TimeValue is taken is narrowed silently, and a moment after
+// 2038-01-19 03:14:07 UTC becomes another one, before 1970 or in it. Check
+// that the value lies from 0 to 2147483647 before converting it.
 using TimeValue = std::int32_t;
 
 // Calendar fields of a local moment, in the classic field order.
@@ -259,8 +264,10 @@ private:
 // Fills `result` with the local wall-clock reading of `value` under `zone`;
 // tm_isdst is -1 without daylight saving, else Standard, StartHour (the
 // first `shift` seconds of daylight saving) or Daylight. False, leaving
-// `result` untouched, when `value` is -1 or lies before 1970-01-01 00:00:00
-// local standard time.
+// `result` untouched, when `value` is -1, lies before 1970-01-01 00:00:00
+// local standard time, or has a local reading after 2038-01-19 03:14:07, as
+// the last hours before 2^31 have east of UTC (under CET-1 the values from
+// 2147480048 on).
 //
 // Example (the built-in rule; clocks go forward at 4/6/2003 1:00:00 and
 // back at 10/26/2003 2:00:00):
@@ -395,7 +402,9 @@ struct YearClockChanges {
 // --- The process-wide zone of the tickdate command -------------------------
 //
 // One active zone per process, the built-in rule until load_zone_rule()
-// replaces it. Not for use from more than one thread.
+// replaces it: local_time_of(value) and time_of_local(reading) called before
+// it follow the built-in rule, whatever TZ says. Not for use from more than
+// one thread.
 
 // Reads `TZ` from the process environment (the first entry whose name is
 // "TZ" in any letter case) into the active zone. Called once at start-up,

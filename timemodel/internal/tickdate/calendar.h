@@ -48,6 +48,28 @@ constexpr std::int32_t month_start_yday(std::int32_t month, std::int32_t leap) {
     return days_before_month[month] + (month >= 2 ? leap : 0);
 }
 
+// The month (1-12) holding day `yday` (0-365) of the year: the first whose
+// end lies after it.
+constexpr std::int32_t month_of_yday(std::int32_t yday, std::int32_t leap) {
+    std::int32_t month = 1;
+    while (month < 12 && yday >= month_start_yday(month, leap)) {
+        ++month;
+    }
+    return month;
+}
+
+static_assert([] {
+    for (std::int32_t leap = 0; leap <= 1; ++leap) {
+        for (std::int32_t yday = 0; yday < month_start_yday(12, leap); ++yday) {
+            const std::int32_t month = month_of_yday(yday, leap);
+            if (yday < month_start_yday(month - 1, leap) || yday >= month_start_yday(month, leap)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}());
+
 // The weekday (0 = Sunday) `days` days after a day of weekday `weekday`.
 // Both are non-negative, so the remainder is taken unsigned.
 constexpr std::int32_t weekday_after(std::int32_t weekday, std::int32_t days) {
