@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "calendar.h"
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 #include "wrapping.h"
 

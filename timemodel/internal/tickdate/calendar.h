@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
-#include "wrapping.h"
+// The month carry wraps through the library's own helpers, beside its sources.
+#include "../../src/wrapping.h"
 
 namespace tickdate {
 
