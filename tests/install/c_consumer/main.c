@@ -41,7 +41,7 @@ int main(void) {
         printf("repeated: %d then %d\n", (int)lookup.first_pass, (int)lookup.second_pass);
     }
 
-    converted = tickdate_wall_seconds_of(&new_york, values, 3, walls, classes);
+    converted = tickdate_wall_seconds_of(&built_in, values, 3, walls, classes);
     printf("batch: %d converted:", (int)converted);
     for (i = 0; i < 3; ++i) {
         if (walls[i] == TICKDATE_NO_WALL_SECONDS) {
