@@ -6,6 +6,7 @@ import ctypes
 import os
 import sys
 
+import hypothesis
 import numpy as np
 import pytest
 
@@ -24,6 +25,11 @@ _c.tickdate_look_up_local.restype = _library.CLocalLookup
 _c.tickdate_look_up_local.argtypes = [_zone_p, ctypes.POINTER(_library.CBrokenDownTime)]
 
 FIELDS = tickdate.LOCAL_TIME_DTYPE.names
+
+# No example database: the suite writes nothing into the tree, and every
+# run draws the same examples.
+hypothesis.settings.register_profile("tickdate", database=None, derandomize=True)
+hypothesis.settings.load_profile("tickdate")
 
 
 def c_local_time(zone, value):
