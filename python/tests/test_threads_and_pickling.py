@@ -68,3 +68,14 @@ def test_the_package_is_the_project_version_and_loads_a_library_of_its_major_ver
         declared = re.search(r'^version = "([^"]+)"$', file.read(), re.MULTILINE).group(1)
     assert tickdate.__version__ == declared == project
     assert tickdate.library_version().split(".")[0] == project.split(".")[0]
+
+
+def test_the_library_is_called_without_the_gil():
+    import ctypes
+
+    from tickdate import _library
+
+    # A CDLL's functions release the GIL for the call; a PyDLL's would hold it.
+    assert isinstance(_library.library, ctypes.CDLL) and not isinstance(_library.library, ctypes.PyDLL)
+    assert not _library.library._func_flags_ & ctypes._FUNCFLAG_PYTHONAPI
+    assert not _library.library.tickdate_wall_seconds_of._flags_ & ctypes._FUNCFLAG_PYTHONAPI
