@@ -64,3 +64,11 @@ def test_a_matching_rule_agrees_with_pandas_tz_convert_from_2007_to_2037():
     ours = NEW_YORK.local_datetime64(values)
     theirs = pandas.to_datetime(values, unit="s", utc=True).tz_convert("America/New_York").tz_localize(None)
     assert np.array_equal(ours, theirs.to_numpy().astype("M8[s]"))
+
+
+def test_readings_from_a_datetime_series_and_from_a_frame_of_fields():
+    walls = pandas.Series(pandas.to_datetime(["2007-11-04 01:30", "2007-11-04 01:30", "2001-09-08 21:46:40"]))
+    assert NEW_YORK.times_of_local(walls, hint=[1, 0, 1]).tolist() == [1194154200, 1194157800, 1000000000]
+    frame = tickdate.pandas.local_times(pandas.Series([1194154200, 1194157800, 1000000000]), NEW_YORK)
+    assert NEW_YORK.times_of_local(frame).tolist() == [1194154200, 1194157800, 1000000000]
+    assert NEW_YORK.times_of_local(frame, hint=1).tolist() == [1194154200, 1194154200, 1000000000]

@@ -28,6 +28,7 @@ LocalTime(tm_sec=40, tm_min=46, tm_hour=21, tm_mday=8, tm_mon=8, tm_year=101, tm
 [datetime.datetime(2001, 9, 8, 21, 46, 40), None, None]
 """
 
+import collections.abc
 import dataclasses
 import datetime as _datetime
 import enum
@@ -422,18 +423,14 @@ class Zone:
     def _readings(self, readings, hint, errors):
         """`readings` as a C-ordered array of LOCAL_TIME_DTYPE, with the hint."""
         _check_errors(errors)
-        if isinstance(readings, (_datetime.datetime, LocalTime, dict)) or not hasattr(readings, "dtype"):
-            if isinstance(readings, _datetime.datetime):
-                if readings.tzinfo is not None:
-                    raise ValueError("tickdate: a reading is a naive datetime, with no tzinfo")
-                readings = np.datetime64(readings.replace(microsecond=0), "s")
-            elif isinstance(readings, LocalTime):
-                readings = readings._asdict()
-            elif hasattr(readings, "keys"):
-                pass
-            else:
-                readings = np.asarray(readings)
-        if hasattr(readings, "keys") and not isinstance(readings, np.ndarray):
+        if isinstance(readings, _datetime.datetime):
+            if readings.tzinfo is not None:
+                raise ValueError("tickdate: a reading is a naive datetime, with no tzinfo")
+            readings = np.datetime64(readings.replace(microsecond=0), "s")
+        elif isinstance(readings, LocalTime):
+            readings = readings._asdict()
+        # A mapping of fields: a dict, or a DataFrame's columns.
+        if isinstance(readings, collections.abc.Mapping) or hasattr(readings, "columns"):
             columns = {name: np.asarray(readings[name]) for name in readings.keys() if name in _FIELDS}
             missing = [name for name in _READING_FIELDS if name not in columns]
             if missing:

@@ -19,7 +19,6 @@ b                   NaT
 dtype: datetime64[ns]
 """
 
-import numpy as np
 import pandas
 
 from . import _as_int32
