@@ -1,6 +1,7 @@
 // Conversions of many values at once: the tables of each year's stretches
 // of one class, the wall-clock seconds of values and the time values of
 // readings.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -115,6 +116,26 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
     return converted;
 }
 
+// The reading at `bytes`, field by field: the loads go straight to the
+// registers, where a copy of the whole record would be stored and read
+// back. Its tm_wday and tm_yday are never read.
+BrokenDownTime loaded_reading(const unsigned char* bytes) {
+    const auto field = [bytes](std::size_t offset) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes + offset, sizeof value);
+        return value;
+    };
+    BrokenDownTime reading;
+    reading.tm_sec = field(offsetof(BrokenDownTime, tm_sec));
+    reading.tm_min = field(offsetof(BrokenDownTime, tm_min));
+    reading.tm_hour = field(offsetof(BrokenDownTime, tm_hour));
+    reading.tm_mday = field(offsetof(BrokenDownTime, tm_mday));
+    reading.tm_mon = field(offsetof(BrokenDownTime, tm_mon));
+    reading.tm_year = field(offsetof(BrokenDownTime, tm_year));
+    reading.tm_isdst = field(offsetof(BrokenDownTime, tm_isdst));
+    return reading;
+}
+
 // Classify mode: the correction that time_of_local() makes, without a
 // branch on the class.
 template <int bounds>
@@ -155,8 +176,7 @@ std::size_t times_by_table(const Zone& zone, const SideTable& table, const Piece
     const std::int32_t shift = zone.rule().shift;
     std::size_t placed = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        BrokenDownTime reading;
-        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        const BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
         const TimeValue value = time_by_table<bounds>(offset, shift, table, pieces, reading);
         values[i] = value;
         placed += value != -1 ? 1 : 0;
@@ -222,7 +242,9 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
         }
         sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
         sides.leap = static_cast<std::int8_t>(year % 4 == 0 ? 1 : 0);
+        sides.jan1_weekday = static_cast<std::int8_t>(jan1_weekday);
         sides.first_second = first_second;
+        sides.length_seconds = static_cast<std::uint32_t>(365 + sides.leap) * seconds_per_day;
         sides.first_day_number = day_number_of_1970 + static_cast<std::uint32_t>(first_day);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
     }

@@ -147,6 +147,18 @@ void store_record(unsigned char* to, const BrokenDownTime& record) {
     }
 }
 
+// n % 7 for the days from 1 January of a year of any weekday.
+constexpr struct WeekdayTable {
+    std::uint8_t entries[7 + 366];
+    constexpr std::uint8_t operator[](std::uint32_t at) const { return entries[at]; }
+} weekday_of_offset = [] {
+    WeekdayTable table{};
+    for (std::uint32_t i = 0; i < 7 + 366; ++i) {
+        table.entries[i] = static_cast<std::uint8_t>(i % 7);
+    }
+    return table;
+}();
+
 // The fields of a wall-clock second from the standard second and the
 // shift it takes: seconds since 1904 fit 32 bits unsigned from a day
 // before 1970 to 2038.
@@ -192,7 +204,7 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                 const YearSides& year = tables.sides.years[index];
                 const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
                 const auto leap = static_cast<std::uint32_t>(year.leap);
-                if (into_year >= 0 && into_year < (365 + leap) * seconds_per_day) {
+                if (into_year >= 0 && into_year < year.length_seconds) {
                     const auto wall = static_cast<std::uint32_t>(into_year);
                     const std::uint32_t yday = wall / seconds_per_day;
                     const LocalMoment moment{year.first_day_number + yday,
@@ -200,6 +212,8 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                     const YearOfDay of{index + (first_convertible_year - first_year_of_days), leap,
                                        yday};
                     store_fields(moment, of, side, record);
+                    record.tm_wday =
+                        weekday_of_offset[static_cast<std::uint32_t>(year.jan1_weekday) + yday];
                     stored = true;
                 }
             }

@@ -137,7 +137,9 @@ struct YearSides {
     std::uint32_t bounds[max_bounds];
     std::int8_t classes[max_bounds + 1];  // DstClass values
     std::int8_t leap;                     // 1 in a leap year
+    std::int8_t jan1_weekday;             // 0 = Sunday
     std::uint32_t first_second;           // of 1 January
+    std::uint32_t length_seconds;         // of the year
     std::uint32_t first_day_number;       // 1 January, counted from 1904
 };
 
