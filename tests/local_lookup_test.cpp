@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Fields outside their ranges carry: month 13 of 2002 is January 2003.
         LookupCase{nullptr, reading(13, 4, 2002, 12, 0, 0), LocalKind::Unique, 1041699600,
                    1041699600, 1041699600, 1041699600},
+        LookupCase{nullptr, reading(15, 4, 2002, 12, 0, 0), LocalKind::Unique, 1046797200,
+                   1046797200, 1046797200, 1046797200},
         // The hint plays no part.
         LookupCase{nullptr, reading(10, 26, 2003, 1, 30, 0, 7), LocalKind::Repeated, 1067146200,
                    1067146200, 1067149800, 1067148000},
