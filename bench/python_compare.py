@@ -8,8 +8,9 @@ worker process against one of two.
 VALUES (10**7 by default) are time values of 2007-2037, as int64, where
 EST5EDT,3,2,0,7200,11,1,0,7200,3600 agrees with the zone database's
 America/New_York; DASK_VALUES (10**8) are made and converted on the
-workers. Each timing is the best of three runs; the figures are wall-clock
-nanoseconds per value and the ratios of the other's time to tickdate's.
+workers. Each timing is the best of three runs (the datetime.fromtimestamp
+loop runs once); the figures are wall-clock nanoseconds per value and the
+ratios of the other's time to tickdate's.
 """
 
 import datetime
