@@ -1,15 +1,19 @@
 // Conversions under eight rules on eight threads at once give exactly what
-// each rule gives on one thread: the explicit API shares no state.
+// each rule gives on one thread: the explicit API shares no state, and
+// neither do the C interface's batches, whose tables live on each call's
+// stack.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <latch>
 #include <thread>
 #include <vector>
 
 #include "explicit_sample.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/timemodel_c.h"
 
 namespace {
 
@@ -67,6 +71,46 @@ TEST(ZoneThreads, OneSharedZoneOnEightThreads) {
     }
     for (const std::vector<Trip>& result : found) {
         EXPECT_TRUE(result == expected);
+    }
+}
+
+// Eight threads convert the same batch under one shared C zone, each into
+// its own arrays, large enough for every table: the same bytes as one.
+TEST(ZoneThreads, BatchesOnEightThreadsUnderOneZone) {
+    tickdate_zone zone;
+    tickdate_zone_from_tz(&zone, explicit_sample::rules[1]);
+    std::vector<std::int32_t> values(sample_size);
+    for (std::uint32_t i = 0; i < sample_size; ++i) {
+        values[i] = explicit_sample::sample_value(i);
+    }
+    struct Converted {
+        std::vector<std::int64_t> walls = std::vector<std::int64_t>(sample_size);
+        std::vector<tickdate_broken_down_time> records =
+            std::vector<tickdate_broken_down_time>(sample_size);
+        std::vector<std::int32_t> back = std::vector<std::int32_t>(sample_size);
+    };
+    const auto convert = [&zone, &values](Converted& into) {
+        tickdate_wall_seconds_of(&zone, values.data(), sample_size, into.walls.data(), nullptr);
+        tickdate_local_times_of(&zone, values.data(), sample_size, into.records.data(), nullptr);
+        tickdate_times_of_local(&zone, into.records.data(), sample_size, into.back.data());
+    };
+    Converted expected;
+    convert(expected);
+    std::vector<Converted> found(8);
+    std::vector<std::thread> threads;
+    threads.reserve(found.size());
+    for (Converted& result : found) {
+        threads.emplace_back([&convert, &result] { convert(result); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const Converted& result : found) {
+        EXPECT_TRUE(result.walls == expected.walls);
+        EXPECT_TRUE(result.back == expected.back);
+        EXPECT_EQ(std::memcmp(result.records.data(), expected.records.data(),
+                              sample_size * sizeof(tickdate_broken_down_time)),
+                  0);
     }
 }
 

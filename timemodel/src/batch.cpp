@@ -9,7 +9,7 @@
 
 #include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
-#include "wrapping.h"
+#include "tickdate/wrapping.h"
 
 namespace tickdate {
 

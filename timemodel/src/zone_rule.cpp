@@ -4,7 +4,7 @@
 #include "tickdate/character_class.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
-#include "wrapping.h"
+#include "tickdate/wrapping.h"
 
 namespace tickdate {
 

@@ -42,7 +42,7 @@ static void print_conversion(const tickdate_zone* zone, int32_t value) {
 }
 
 int main(void) {
-    tickdate_zone new_york;
+    tickdate_zone built_in;
     tickdate_zone sydney;
     tickdate_broken_down_time reading = {0, 30, 1, 26, 9, 103, 0, 0, 0};
     tickdate_local_lookup lookup;
@@ -71,17 +71,17 @@ int main(void) {
         return 1;
     }
 
-    zone_from_tz(&new_york, NULL);
+    zone_from_tz(&built_in, NULL);
     zone_from_tz(&sydney, "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600");
-    print_conversion(&new_york, 1000000000);
+    print_conversion(&built_in, 1000000000);
     print_conversion(&sydney, 1000000000);
 
-    lookup = look_up_local(&new_york, &reading);
+    lookup = look_up_local(&built_in, &reading);
     if (lookup.kind == TICKDATE_LOCAL_REPEATED) {
         printf("repeated: %d then %d\n", (int)lookup.first_pass, (int)lookup.second_pass);
     }
 
-    converted = wall_seconds_of(&new_york, values, 3, walls, classes);
+    converted = wall_seconds_of(&built_in, values, 3, walls, classes);
     printf("batch: %d converted:", (int)converted);
     for (i = 0; i < 3; ++i) {
         if (walls[i] == TICKDATE_NO_WALL_SECONDS) {

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
-// The month carry wraps through the library's own helpers, beside its sources.
-#include "../../src/wrapping.h"
+#include "tickdate/wrapping.h"
 
 namespace tickdate {
 
