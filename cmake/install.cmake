@@ -97,6 +97,22 @@ foreach(component IN LISTS TICKDATE_COMPONENTS)
         COMPONENT ${component})
 endforeach()
 
+# The Python package, pure Python over the shared library, for Debian's
+# /usr/bin/python3: component "python", which only its own package installs
+# (a plain install under another prefix would put it where no interpreter
+# looks).
+if(TICKDATE_SHARED_LIBRARY)
+    set(TICKDATE_PYTHON_PACKAGE python3-tickdate)
+    set(python_modules __init__.py _library.py pandas.py)
+    list(TRANSFORM python_modules PREPEND ${PROJECT_SOURCE_DIR}/python/tickdate/)
+    install(FILES ${python_modules}
+        DESTINATION lib/python3/dist-packages/tickdate COMPONENT python EXCLUDE_FROM_ALL)
+    install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_PYTHON_PACKAGE}
+        COMPONENT python EXCLUDE_FROM_ALL)
+    list(APPEND TICKDATE_COMPONENTS python)
+endif()
+
 # A statically linked command carries the C library inside it, so its
 # release carries that library's licence as well.
 if(TICKDATE_STATIC)

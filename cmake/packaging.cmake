@@ -1,6 +1,6 @@
 # CPack: from a dynamically linked build, the Debian packages tickdate
-# (component runtime), libtickdate2 (component library) and libtickdate-dev
-# (component development); from a
+# (component runtime), libtickdate2 (component library), libtickdate-dev
+# (component development) and python3-tickdate (component python); from a
 # statically linked build (TICKDATE_STATIC), the portable tarball of the
 # command alone. Both come out byte for byte the same from the same commit
 # (see packaging/cpack_project_config.cmake and
@@ -78,6 +78,21 @@ database. This package holds the static library with the C++ and the C
 interface, the link to the shared library, the headers, the CMake package
 (tickdate::timemodel, the static library; tickdate::c, the shared one) and
 the pkg-config files (tickdate and tickdate-c).")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${TICKDATE_PYTHON_PACKAGE})
+set(CPACK_DEBIAN_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+# The batch calls came with 2.1.0; the package is built with its library.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3:any, python3-numpy, ${TICKDATE_LIBRARY_PACKAGE} (>= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "time model of tickdate for Python, numpy and pandas
+Conversions between Unix time values and local calendar fields under one
+self-described tickdate zone rule, for single values, numpy arrays of any
+shape and pandas columns: calendar fields, naive local datetime64 readings,
+and readings back to time values with the repeated hour's hint. Pure Python
+over the batch calls of libtickdate.so.2, which it loads with ctypes; a
+zone pickles as its rule, so a distributed engine can ship it.")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tickdate-${PROJECT_VERSION})

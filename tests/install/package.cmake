@@ -2,7 +2,8 @@
 # fresh root under WORK_DIR and checks what lands where: the command and its
 # page in tickdate, the shared library under its SONAME in libtickdate2
 # with its shlibs, symbols and ldconfig triggers, the development files in
-# libtickdate-dev, each with its copyright file and changelog.
+# libtickdate-dev, the Python package in python3-tickdate, each with its
+# copyright file and changelog.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -60,7 +61,7 @@ foreach(file shlibs symbols triggers)
     endif()
 endforeach()
 
-foreach(package tickdate libtickdate2 libtickdate-dev)
+foreach(package tickdate libtickdate2 libtickdate-dev python3-tickdate)
     file(GLOB deb ${WORK_DIR}/${package}_*.deb)
     run(dpkg-deb -x ${deb} ${WORK_DIR}/${package})
     run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/${package} find . -type f)
@@ -108,4 +109,29 @@ endif()
 run(${WORK_DIR}/tickdate/usr/bin/tickdate-rule --version)
 if(NOT output MATCHES "^tickdate-rule ")
     message(FATAL_ERROR "the packaged tickdate-rule --version printed '${output}'")
+endif()
+
+# python3-tickdate: for any architecture, the modules alone in Debian's
+# directory for /usr/bin/python3, which imports them from the unpacked tree
+# and converts with the unpacked libtickdate2.
+file(GLOB python_deb ${WORK_DIR}/python3-tickdate_*_all.deb)
+if(NOT python_deb)
+    message(FATAL_ERROR "CPack made no python3-tickdate package for all architectures in ${WORK_DIR}")
+endif()
+run(dpkg-deb --field ${python_deb} Architecture Depends Section)
+if(NOT output MATCHES "^Architecture: all\nDepends: python3:any, python3-numpy, libtickdate2 \\(>= [0-9.]+\\)\nSection: python\n$")
+    message(FATAL_ERROR "python3-tickdate's control fields: '${output}'")
+endif()
+list(FILTER python3-tickdate_files EXCLUDE REGEX "^\\./usr/share/doc/python3-tickdate/")
+set(modules ./usr/lib/python3/dist-packages/tickdate/__init__.py ./usr/lib/python3/dist-packages/tickdate/_library.py
+    ./usr/lib/python3/dist-packages/tickdate/pandas.py)
+if(NOT python3-tickdate_files STREQUAL "${modules}")
+    message(FATAL_ERROR "python3-tickdate should hold the modules alone: ${python3-tickdate_files}")
+endif()
+file(GLOB shared_library ${WORK_DIR}/libtickdate2/usr/lib/*/libtickdate.so.2)
+run(${CMAKE_COMMAND} -E env PYTHONPATH=${WORK_DIR}/python3-tickdate/usr/lib/python3/dist-packages
+    TICKDATE_LIBRARY=${shared_library} PYTHONDONTWRITEBYTECODE=1
+    /usr/bin/python3 -c "import tickdate\nprint(tickdate.__file__)\nprint(tickdate.Zone().local_time(1000000000))")
+if(NOT output STREQUAL "${WORK_DIR}/python3-tickdate/usr/lib/python3/dist-packages/tickdate/__init__.py\nLocalTime(tm_sec=40, tm_min=46, tm_hour=21, tm_mday=8, tm_mon=8, tm_year=101, tm_wday=6, tm_yday=250, tm_isdst=2)\n")
+    message(FATAL_ERROR "the packaged Python package printed '${output}'")
 endif()
