@@ -33,8 +33,9 @@ if(BUILD_DIR)
     file(REMOVE_RECURSE ${PREFIX})
     run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
 endif()
-foreach(file bin/tickdate bin/tickdate-rule include/tickdate/timemodel.h include/tickdate/timemodel_c.h
-        include/tickdate/version.h share/man/man1/tickdate.1.gz share/man/man1/tickdate-rule.1.gz
+foreach(file bin/tickdate bin/tickdate-rule bin/tickdate-lines include/tickdate/timemodel.h
+        include/tickdate/timemodel_c.h include/tickdate/version.h share/man/man1/tickdate.1.gz
+        share/man/man1/tickdate-rule.1.gz share/man/man1/tickdate-lines.1.gz
         share/doc/tickdate/copyright
         share/doc/libtickdate-dev/copyright)
     if(NOT EXISTS ${PREFIX}/${file})

@@ -49,7 +49,8 @@ foreach(package tickdate libtickdate-dev)
 endforeach()
 
 foreach(file ./usr/bin/tickdate ./usr/share/man/man1/tickdate.1.gz ./usr/bin/tickdate-rule
-        ./usr/share/man/man1/tickdate-rule.1.gz)
+        ./usr/share/man/man1/tickdate-rule.1.gz ./usr/bin/tickdate-lines
+        ./usr/share/man/man1/tickdate-lines.1.gz)
     if(NOT file IN_LIST tickdate_files)
         message(FATAL_ERROR "tickdate lacks ${file}: ${tickdate_files}")
     endif()
@@ -71,4 +72,8 @@ endif()
 run(${WORK_DIR}/tickdate/usr/bin/tickdate-rule --version)
 if(NOT output MATCHES "^tickdate-rule ")
     message(FATAL_ERROR "the packaged tickdate-rule --version printed '${output}'")
+endif()
+run(${WORK_DIR}/tickdate/usr/bin/tickdate-lines --version)
+if(NOT output MATCHES "^tickdate-lines ")
+    message(FATAL_ERROR "the packaged tickdate-lines --version printed '${output}'")
 endif()
