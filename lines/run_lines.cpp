@@ -50,7 +50,7 @@ constexpr char try_help[] = "Try 'tickdate-lines --help' for more information.\n
 
 // Each read asks for this much; a block of lines this large is worth
 // handing to threads, in parts of at least min_part_size bytes.
-constexpr std::size_t read_size = std::size_t{1} << 21;
+constexpr std::size_t read_size = std::size_t{1} << 22;
 constexpr std::size_t parallel_threshold = std::size_t{1} << 18;
 constexpr std::size_t min_part_size = std::size_t{1} << 16;
 // Results collect in blocks of about this size before they are written.
@@ -484,7 +484,7 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
         std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
     Run run{streams, {&zone, parsed.options, "-"}, jobs, {}, nullptr, 0, 0, false, false};
     run.buffer_size = read_size + max_line_length + 2;
-    run.buffer = std::make_unique<char[]>(run.buffer_size);
+    run.buffer = std::unique_ptr<char[]>(new char[run.buffer_size]);
     run.filter.file_name = parsed.files.front();
     const std::size_t out_capacity = output_block_size + output_room(run.filter);
     const std::size_t message_capacity =
@@ -492,8 +492,8 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     run.workers.resize(jobs);
     for (Worker& worker : run.workers) {
         worker.filter = &run.filter;
-        worker.out_bytes = std::make_unique<char[]>(out_capacity);
-        worker.message_bytes = std::make_unique<char[]>(message_capacity);
+        worker.out_bytes = std::unique_ptr<char[]>(new char[out_capacity]);
+        worker.message_bytes = std::unique_ptr<char[]>(new char[message_capacity]);
         worker.out = {worker.out_bytes.get(), 0, out_capacity};
         worker.messages = {worker.message_bytes.get(), 0, message_capacity};
     }
