@@ -140,13 +140,12 @@ Reason strict_number(const char* text) {
 // restored) into `result`, which holds result_line_size + zone_name_size
 // bytes.
 ItemResult convert_item(const Filter& filter, char* item, std::size_t length, char* result) {
-    if (std::memchr(item, '\0', length) != nullptr) {
-        return {Reason::NulByte, 0};
-    }
-    // Up to three words: a third is always one too many.
+    // Up to three words, in one pass that also finds a NUL byte and the
+    // "/" that every date has: a third word is always one too many.
     std::size_t starts[3];
     std::size_t ends[3];
     int words = 0;
+    bool slash = false;
     std::size_t at = 0;
     while (words < 3) {
         while (at < length && is_space(static_cast<unsigned char>(item[at]))) {
@@ -156,8 +155,17 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
             break;
         }
         starts[words] = at;
-        while (at < length && !is_space(static_cast<unsigned char>(item[at]))) {
-            ++at;
+        for (; at < length; ++at) {
+            const auto c = static_cast<unsigned char>(item[at]);
+            if (c <= ' ') {
+                if (c == '\0') {
+                    return {Reason::NulByte, 0};
+                }
+                if (is_space(c)) {
+                    break;
+                }
+            }
+            slash = slash || c == '/';
         }
         ends[words] = at;
         ++words;
@@ -165,8 +173,9 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
     if (words == 0) {
         return {Reason::None, 0};
     }
-    if (words == 3) {
-        return {Reason::ExtraWords, 0};
+    if (words == 3 || std::memchr(item + at, '\0', length - at) != nullptr) {
+        return {std::memchr(item, '\0', length) != nullptr ? Reason::NulByte : Reason::ExtraWords,
+                0};
     }
     char* const first = item + starts[0];
     if (first[0] == '-' || first[0] == '/') {
@@ -184,7 +193,7 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
 
     ItemResult outcome{Reason::None, 0};
     BrokenDownTime date;
-    if (is_date_argument(first, date)) {
+    if (slash && is_date_argument(first, date)) {
         // A second word is the date's time when it holds ":", as the next
         // argument is for tickdate.
         const char* time_text = nullptr;
@@ -334,7 +343,8 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
     char result[result_line_size + zone_name_size + 2];
     const std::uint32_t field = filter.options.field;
     if (field == 0) {
-        const ItemResult item = convert_item(filter, line, length, result);
+        // The result goes straight into the block, which has room for it.
+        const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
         if (item.reason != Reason::None) {
             put_message(filter, line, length, number, reason_text(item.reason), messages);
             put_output(out, "\n", 1);
@@ -343,7 +353,7 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
         if (item.length == 0) {
             put_output(out, "\n", 1);
         } else {
-            put_output(out, result, item.length);
+            out.used += item.length;
         }
         return true;
     }
