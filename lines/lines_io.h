@@ -24,6 +24,10 @@ void close_input(int fd);
 // on a failure.
 long read_input(int fd, char* buffer, std::size_t size);
 
+// True when a read of `fd` would not wait for input: more of a pipe has
+// come, or the input is a file. False where the host cannot tell.
+bool input_ready(int fd);
+
 // Writes all `size` bytes; false (errno set) when they cannot be.
 bool write_output(int fd, const char* bytes, std::size_t size);
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -10,7 +11,14 @@
 
 namespace tickdate::lines {
 
-void set_up_standard_streams() {}
+void set_up_standard_streams() {
+#ifdef F_SETPIPE_SZ
+    // A pipe that holds more lets its writer run ahead while a block is
+    // converted, and hands over blocks worth sharing among threads. Where
+    // standard input is no pipe, or the size is refused, nothing changes.
+    fcntl(standard_input, F_SETPIPE_SZ, 1 << 20);
+#endif
+}
 
 int open_input(const char* path) {
     int fd = -1;
@@ -29,6 +37,11 @@ long read_input(int fd, char* buffer, std::size_t size) {
             return static_cast<long>(got);
         }
     }
+}
+
+bool input_ready(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
 }
 
 bool write_output(int fd, const char* bytes, std::size_t size) {

@@ -27,6 +27,8 @@ long read_input(int fd, char* buffer, std::size_t size) {
     return _read(fd, buffer, count);
 }
 
+bool input_ready(int /*fd*/) { return false; }
+
 bool write_output(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
         const unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);

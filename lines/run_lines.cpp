@@ -53,6 +53,8 @@ constexpr char try_help[] = "Try 'tickdate-lines --help' for more information.\n
 constexpr std::size_t read_size = std::size_t{1} << 22;
 constexpr std::size_t parallel_threshold = std::size_t{1} << 18;
 constexpr std::size_t min_part_size = std::size_t{1} << 16;
+// A read asks for at least this much, or waits until the block is converted.
+constexpr std::size_t min_read_room = std::size_t{1} << 16;
 // Results collect in blocks of about this size before they are written.
 constexpr std::size_t output_block_size = std::size_t{1} << 20;
 constexpr std::size_t message_block_size = std::size_t{1} << 16;
@@ -223,6 +225,15 @@ char* last_line_end(char* begin, char* end) {
     return nullptr;
 }
 
+// Whether a read of `source` would not wait; memory hands over its small
+// reads one at a time and its larger ones in a row.
+bool source_ready(const Source& source) {
+    if (source.fd >= 0) {
+        return input_ready(source.fd);
+    }
+    return source.memory_size > 0 && source.max_read > 32;
+}
+
 long read_source(Source& source, char* buffer, std::size_t size) {
     if (source.fd >= 0) {
         return read_input(source.fd, buffer, size);
@@ -246,18 +257,31 @@ bool convert_input(Run& run, Source source, const char* name) {
     bool skipping = false;  // in a line too long to keep, already reported
     std::uint64_t number = 1;
     Worker& first = run.workers[0];
-    while (true) {
-        const long got = read_source(source, buffer + pending, capacity - pending);
-        if (got < 0) {
-            const int error = errno;
-            say(run.streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
-            run.trouble = true;
-            break;
+    bool at_end = false;
+    while (!at_end) {
+        // One read, and more as long as they would not wait, so that a busy
+        // pipe fills a block as a file does while the lines of a slow one
+        // are converted as they come.
+        std::size_t filled = pending;
+        do {
+            const long got = read_source(source, buffer + filled, capacity - filled);
+            if (got < 0) {
+                const int error = errno;
+                say(run.streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
+                run.trouble = true;
+                at_end = true;
+                break;
+            }
+            if (got == 0) {
+                at_end = true;
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        } while (capacity - filled >= min_read_room && source_ready(source));
+        if (filled == pending) {
+            continue;
         }
-        if (got == 0) {
-            break;
-        }
-        char* const data_end = buffer + pending + static_cast<std::size_t>(got);
+        char* const data_end = buffer + filled;
         char* start = buffer;
         if (skipping) {
             char* line_end = static_cast<char*>(
