@@ -204,8 +204,8 @@ TEST(Lines, Files) {
                               "tickdate-lines: " + missing + ": No such file or directory\n" +
                               "tickdate-lines: " + directory + ": Is a directory\n");
     EXPECT_EQ(result.status, 2);
-    // Line numbers count on past 2^32 in the messages' 64 bits: checked
-    // here only as far as a file of ordinary size reaches.
+    // Each file's lines are its own: a last line without a line end is not
+    // joined to the next file's first.
     const command::Result each = run_lines({second, second}, "");
     EXPECT_EQ(each.out, "1072328400\n1072328400\n");
     EXPECT_EQ(each.status, 0);
