@@ -198,11 +198,13 @@ std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t numb
         part_begin = part_end;
         used = k + 1;
     }
+    // This thread converts the first part itself.
     std::vector<std::thread> threads;
-    threads.reserve(used);
-    for (std::size_t k = 0; k < used; ++k) {
+    threads.reserve(used - 1);
+    for (std::size_t k = 1; k < used; ++k) {
         threads.emplace_back(convert_part, &run.workers[k]);
     }
+    convert_part(&run.workers[0]);
     for (std::thread& thread : threads) {
         thread.join();
     }
@@ -510,7 +512,11 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     run.buffer_size = read_size + max_line_length + 2;
     run.buffer = std::unique_ptr<char[]>(new char[run.buffer_size]);
     run.filter.file_name = parsed.files.front();
-    const std::size_t out_capacity = output_block_size + output_room(run.filter);
+    // Each thread's block holds the results of its part of a read, which
+    // are rarely more than twice as long as their lines; what does not fit
+    // is converted after the threads have ended.
+    const std::size_t out_capacity =
+        std::max(output_block_size, 2 * read_size / jobs) + output_room(run.filter);
     const std::size_t message_capacity =
         message_block_size + message_room(run.filter) + longest_name;
     run.workers.resize(jobs);
