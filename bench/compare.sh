@@ -9,7 +9,11 @@
 #   3. 16383 date and time pairs: the same, against date -f ... +%s;
 #   4. peak memory of the 32767-argument run beside /bin/true's;
 #   5. the conversions in process against the C library's localtime_r and
-#      mktime (build/bench/bench/timemodel_bench, pinned to one core).
+#      mktime (build/bench/bench/timemodel_bench, pinned to one core);
+#   6. tickdate-lines on 10^7 values and on 10^7 date-and-time lines, one
+#      thread, against date -f on the same lines (outputs compared); with 8
+#      jobs against one; and its peak memory on 1 GiB of input from a pipe
+#      and from a file (LINES_RUNS alternating runs of each, 3 by default).
 # Each comparison runs the two commands alternately (bench/side_by_side) and
 # reports the median of the ratios of the pairs, so that the load of the
 # machine at any moment weighs on both alike.
@@ -20,6 +24,7 @@ runs=${RUNS:-101}
 cmake --workflow --preset bench >/dev/null
 cmake --workflow --preset portable >/dev/null
 tickdate=$PWD/build/bench/cli/tickdate
+tickdate_lines=$PWD/build/bench/lines/tickdate-lines
 exec_lines=$PWD/build/bench/bench/exec_lines
 side_by_side=$PWD/build/bench/bench/side_by_side
 timemodel_bench=$PWD/build/bench/bench/timemodel_bench
@@ -94,3 +99,60 @@ core=$(($(nproc) - 1))
 taskset -c "$core" "$timemodel_bench" --benchmark_filter='local_time_of|localtime_r|time_of_local|mktime' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
     sed -n '/^Ratios/,$p'
+
+# tickdate-lines against date -f on 10^7 lines; each pair runs alternately
+# and the ratio is the median of the pairs' ratios.
+echo
+lines_runs=${LINES_RUNS:-3}
+awk -v n=10000000 'BEGIN { srand(3); for (i = 0; i < n; i++) printf "%d\n", 18000 + int(rand() * 2145900000) }' \
+    >"$work/many-values"
+sed 's/^/@/' "$work/many-values" >"$work/many-date-values"
+awk -v n=10000000 'BEGIN { srand(4); for (i = 0; i < n; i++) {
+        h = int(rand() * 23); if (h >= 1) h++
+        printf "%d/%d/%d %d:%02d:%02d\n", 1 + int(rand() * 12), 1 + int(rand() * 28),
+               1970 + int(rand() * 68), h, int(rand() * 60), int(rand() * 60) } }' >"$work/many-readings"
+"$tickdate_lines" --jobs 1 "$work/many-values" >"$work/lines.out"
+TZ=$posix_tz date -f "$work/many-date-values" '+%-m/%-d/%Y %-H:%M:%S' >"$work/date.out"
+cmp -s "$work/lines.out" "$work/date.out" || { echo "lines of values: outputs differ" >&2; exit 1; }
+"$tickdate_lines" --jobs 1 "$work/many-readings" >"$work/lines.out"
+TZ=$posix_tz date -f "$work/many-readings" +%s >"$work/date.out"
+cmp -s "$work/lines.out" "$work/date.out" || { echo "lines of readings: outputs differ" >&2; exit 1; }
+rm -f "$work/lines.out" "$work/date.out"
+
+seconds() {  # command words: the wall time of one run, output to /dev/null
+    local start end
+    start=$(date +%s.%N)
+    env "$@" >/dev/null
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+lines_row() {  # label, reference label, command words, --, reference command words
+    local label=$1 reference=$2 a=() b=() ratios=() ta=() tb=() i
+    shift 2
+    while [[ $1 != -- ]]; do a+=("$1"); shift; done
+    shift
+    b=("$@")
+    for ((i = 0; i < lines_runs; i++)); do
+        ta+=("$(seconds "${a[@]}")")
+        tb+=("$(seconds "${b[@]}")")
+        ratios+=("$(echo "${tb[i]} / ${ta[i]}" | bc -l)")
+    done
+    median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
+    printf '%-48s %9.3f s  %9.3f s  %7.2fx\n' "$label / $reference" "$(median "${ta[@]}")" \
+        "$(median "${tb[@]}")" "$(median "${ratios[@]}")"
+}
+printf '%-48s %12s %12s %8s\n' "tickdate-lines (times faster)" "tickdate-lines" "reference" "speed-up"
+lines_row "10^7 values, 1 job" "date -f" "$tickdate_lines" --jobs 1 "$work/many-values" -- \
+    "TZ=$posix_tz" "$date" -f "$work/many-date-values" '+%-m/%-d/%Y %-H:%M:%S'
+lines_row "10^7 readings, 1 job" "date -f +%s" "$tickdate_lines" --jobs 1 "$work/many-readings" -- \
+    "TZ=$posix_tz" "$date" -f "$work/many-readings" +%s
+lines_row "10^7 values, 8 jobs" "1 job" "$tickdate_lines" --jobs 8 "$work/many-values" -- \
+    "$tickdate_lines" --jobs 1 "$work/many-values"
+
+# Peak memory on 1 GiB of lines, from a pipe and from a file.
+rm -f "$work/many-date-values" "$work/many-readings"
+for ((i = 0; i < 10; i++)); do cat "$work/many-values"; done >"$work/gib-values"
+file_kib=$(/usr/bin/time -f %M "$tickdate_lines" "$work/gib-values" 2>&1 >/dev/null | tail -1)
+pipe_kib=$(cat "$work/gib-values" | /usr/bin/time -f %M "$tickdate_lines" 2>&1 >/dev/null | tail -1)
+printf '%-48s %9s KiB (file) %9s KiB (pipe)\n' "peak memory, $(($(stat -c %s "$work/gib-values") >> 20)) MiB of values" \
+    "$file_kib" "$pipe_kib"

@@ -113,17 +113,26 @@ char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 bool is_date_argument(const char* text, BrokenDownTime& date) {
     // A date has a "/"; the quick test spares numbers the scan, whose stored
     // fields a number argument would ignore anyway.
-    return std::strchr(text, '/') != nullptr && scan_date(text, date) == 3;
+    std::int32_t error = 0;
+    const char* end = nullptr;
+    return std::strchr(text, '/') != nullptr && scan_date(text, date, error, end) == 3;
 }
 
 std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line) {
+    return convert_date_argument(active_zone(), date, time_text, line);
+}
+
+std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
+                                  char* line) {
     // The clock fields a time argument leaves out are zero, as is the whole
     // clock of a date without one.
     date.tm_hour = 0;
     date.tm_min = 0;
     date.tm_sec = 0;
     if (time_text != nullptr) {
-        scan_time(time_text, date);
+        std::int32_t error = 0;
+        const char* end = nullptr;
+        scan_time(time_text, date, error, end);
     }
     // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
     if (date.tm_year < 80) {
@@ -134,8 +143,8 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
     if (date.tm_mon > 0) {
         --date.tm_mon;
     }
-    date.tm_isdst = daylight_flag();
-    return format_time_value(line, time_of_local(date));
+    date.tm_isdst = zone.daylight_flag();
+    return format_time_value(line, time_of_local(zone, date));
 }
 
 namespace {
@@ -144,29 +153,38 @@ namespace {
 // holds only white space, a sign and digits, with hexadecimal letters only
 // after a "0x" prefix, where base 16 reads the same; so the pass over the
 // text for a letter is needed only when the reading stops early.
-std::uint32_t scan_number_argument(const char* text) {
+std::uint32_t scan_number_argument(const char* text, std::int32_t& error) {
     const char* end = nullptr;
-    const std::uint32_t value = scan_number(text, 0, end);
+    const std::uint32_t value = scan_number(text, 0, error, end);
     if (*end == '\0') {
         return value;
     }
-    scan_error = 0;
-    return scan_number(text, choose_base(text));
+    error = 0;
+    return scan_number(text, choose_base(text), error, end);
 }
 
 }  // namespace
 
 NumberConversion convert_number_argument(const char* text, char* line) {
-    scan_error = 0;
-    const auto value = static_cast<TimeValue>(scan_number_argument(text));
-    if (scan_error != 0) {
+    BrokenDownTime local;
+    std::int32_t error = 0;
+    const NumberConversion conversion =
+        convert_number_argument(active_zone(), text, line, local, error);
+    scan_error = error;
+    return conversion;
+}
+
+NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
+                                         BrokenDownTime& local, std::int32_t& error) {
+    error = 0;
+    const auto value = static_cast<TimeValue>(scan_number_argument(text, error));
+    if (error != 0) {
         return {NumberOutcome::OutOfRange, value, 0};
     }
-    const BrokenDownTime* local = local_time_of(value);
-    if (local == nullptr) {
+    if (!local_time_of(zone, value, local)) {
         return {NumberOutcome::NoLocalTime, value, 0};
     }
-    return {NumberOutcome::Converted, value, format_local_time(line, *local)};
+    return {NumberOutcome::Converted, value, format_local_time(line, local)};
 }
 
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {

@@ -4,6 +4,7 @@
 #define TICKDATE_DRIVER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform.h"
@@ -12,13 +13,19 @@
 namespace tickdate {
 
 // True when `text` is a date argument: scan_date() reads all three fields
-// of it into `date`.
+// of it into `date`. Leaves scan_error alone: a date's range error is not
+// reported.
 bool is_date_argument(const char* text, BrokenDownTime& date);
 
 // Completes the date that is_date_argument() read with its time argument
-// (null for midnight), converts it and writes the result line ("%ld\n") into
-// `line`, which holds result_line_size bytes. Returns the line's length.
+// (null for midnight), converts it under the active zone and writes the
+// result line ("%ld\n") into `line`, which holds result_line_size bytes.
+// Returns the line's length.
 std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line);
+
+// The same under `zone`; touches nothing but its arguments.
+std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
+                                  char* line);
 
 // How a number argument fared.
 enum class NumberOutcome {
@@ -33,8 +40,15 @@ struct NumberConversion {
     std::size_t length;  // of the result line, when Converted
 };
 
-// Converts a number argument and writes the result line into `line`.
+// Converts a number argument under the active zone and writes the result
+// line into `line`; scan_error tells a range error.
 NumberConversion convert_number_argument(const char* text, char* line);
+
+// The same under `zone`, with the range error in `error` (0 or
+// scan_range_error) and, when Converted, the local fields in `local`;
+// touches nothing but its arguments.
+NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
+                                         BrokenDownTime& local, std::int32_t& error);
 
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after

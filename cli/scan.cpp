@@ -83,9 +83,9 @@ DigitRun read_digits<10>(const unsigned char* text) {
 
 // The 32 bits of a digit run after its sign; out of range gives the
 // all-ones value and the range error.
-std::uint32_t signed_bits(const DigitRun& run, bool negative) {
+std::uint32_t signed_bits(const DigitRun& run, bool negative, std::int32_t& error) {
     if (run.value > max_value) {
-        scan_error = scan_range_error;
+        error = scan_range_error;
         return static_cast<std::uint32_t>(max_value);
     }
     const auto bits = static_cast<std::uint32_t>(run.value);
@@ -93,8 +93,10 @@ std::uint32_t signed_bits(const DigitRun& run, bool negative) {
 }
 
 // field, separator, field, separator, field into *fields[0..2].
-int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3]) {
+int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3],
+                std::int32_t& error, const char*& end) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(text);
+    end = text;
     if (*skip_space(cursor) == '\0') {
         return -1;
     }
@@ -109,9 +111,10 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
         if (run.empty) {
             return stored;
         }
-        *fields[stored] = static_cast<std::int32_t>(signed_bits(run, negative));
+        *fields[stored] = static_cast<std::int32_t>(signed_bits(run, negative, error));
         ++stored;
         cursor = run.end;
+        end = reinterpret_cast<const char*>(cursor);
         if (stored == 3 || *cursor != static_cast<unsigned char>(separator)) {
             return stored;
         }
@@ -121,20 +124,34 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
 
 }  // namespace
 
+int scan_date(const char* text, BrokenDownTime& date, std::int32_t& error, const char*& end) {
+    return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year}, error, end);
+}
+
+int scan_time(const char* text, BrokenDownTime& time, std::int32_t& error, const char*& end) {
+    return scan_fields(text, ':', {&time.tm_hour, &time.tm_min, &time.tm_sec}, error, end);
+}
+
 int scan_date(const char* text, BrokenDownTime& date) {
-    return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year});
+    const char* end = nullptr;
+    return scan_date(text, date, scan_error, end);
 }
 
 int scan_time(const char* text, BrokenDownTime& time) {
-    return scan_fields(text, ':', {&time.tm_hour, &time.tm_min, &time.tm_sec});
+    const char* end = nullptr;
+    return scan_time(text, time, scan_error, end);
 }
 
 std::uint32_t scan_number(const char* text, int base) {
     const char* end = nullptr;
-    return scan_number(text, base, end);
+    return scan_number(text, base, scan_error, end);
 }
 
 std::uint32_t scan_number(const char* text, int base, const char*& end) {
+    return scan_number(text, base, scan_error, end);
+}
+
+std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const char*& end) {
     const auto* cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
     const bool negative = *cursor == '-';
     if (*cursor == '-' || *cursor == '+') {
@@ -153,7 +170,7 @@ std::uint32_t scan_number(const char* text, int base, const char*& end) {
         run = read_digits<10>(cursor);
     }
     end = reinterpret_cast<const char*>(run.end);
-    return run.empty ? 0 : signed_bits(run, negative);
+    return run.empty ? 0 : signed_bits(run, negative, error);
 }
 
 int choose_base(const char* text) {

@@ -38,6 +38,16 @@ std::uint32_t scan_number(const char* text, int base);
 // read, or where the digits would have begun.
 std::uint32_t scan_number(const char* text, int base, const char*& end);
 
+// The three scanners with their range error in `error` instead of
+// scan_error (set to scan_range_error, never reset), and `end` where the
+// reading stopped: for the dates and times right after the digits of the
+// last field stored, or at the text's start when none was; for the number as
+// above. They touch nothing but their
+// arguments, so any number of threads may call them at once.
+int scan_date(const char* text, BrokenDownTime& date, std::int32_t& error, const char*& end);
+int scan_time(const char* text, BrokenDownTime& time, std::int32_t& error, const char*& end);
+std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const char*& end);
+
 // 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
 // otherwise 0.
 int choose_base(const char* text);

@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 
 # The commands of the runtime component; each has its manual page in
 # man/<command>.1.
-set(TICKDATE_COMMANDS tickdate tickdate-rule)
+set(TICKDATE_COMMANDS tickdate tickdate-rule tickdate-lines)
 
 set(TICKDATE_RUNTIME_PACKAGE tickdate)
 # The runtime package of a shared library is named after its SONAME.

@@ -42,7 +42,9 @@ tickdate converts each argument between a Unix time value (seconds since
 1970-01-01 UTC) and a local calendar date and time, exact to the second.
 Local time follows one zone rule per run, described in full by the TZ
 variable in the command's own syntax, so the same arguments give the same
-output on every host; the host's zone database is never read.")
+output on every host; the host's zone database is never read.
+tickdate-lines converts the values and dates of files and pipes line by
+line, as tickdate converts its arguments.")
 
 # The shared library's package ships its own shlibs, symbols and ldconfig
 # triggers files, as a Debian library package does; CPack's generated

@@ -38,7 +38,9 @@ struct Channels {
     int err_write = -1;
     int terminal = -1;        // the pseudo-terminal's master side
     int terminal_slave = -1;  // its slave side, the child's standard output
-    bool usable = true;       // false: no pseudo-terminal here; the test is skipped
+    int in_read = -1;         // the child's standard input, when it is given one
+    int in_write = -1;
+    bool usable = true;  // false: no pseudo-terminal here; the test is skipped
 };
 
 void open_pipe(int& read_end, int& write_end) {
@@ -111,6 +113,9 @@ Channels set_up(Output output) {
         out_fd = open("/dev/full", O_WRONLY);
     }
     dup2(err_fd, STDERR_FILENO);
+    if (channels.in_read >= 0) {
+        dup2(channels.in_read, STDIN_FILENO);
+    }
     if (output == Output::closed) {
         close(STDOUT_FILENO);
     } else {
@@ -121,17 +126,44 @@ Channels set_up(Output output) {
 }
 
 // Reads each descriptor until its end; a pseudo-terminal reports EIO once
-// the child has gone.
-void read_all(std::vector<std::pair<int, std::string*>> sources) {
+// the child has gone. Writes `input`, if any, to `input_fd` (non-blocking)
+// meanwhile, and closes it after the last byte or once the child has closed
+// its end.
+void read_all(std::vector<std::pair<int, std::string*>> sources, int input_fd = -1,
+              const std::string* input = nullptr) {
     std::vector<pollfd> fds;
     fds.reserve(sources.size());
     for (const auto& source : sources) {
         fds.push_back({source.first, POLLIN, 0});
     }
     std::size_t open_count = fds.size();
+    std::size_t written = 0;
+    if (input_fd >= 0 && input->empty()) {
+        close(input_fd);
+        input_fd = -1;
+    }
     char buffer[65536];
-    while (open_count > 0) {
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+    while (open_count > 0 || input_fd >= 0) {
+        if (input_fd >= 0) {
+            fds.push_back({input_fd, POLLOUT, 0});
+        }
+        const int ready = poll(fds.data(), fds.size(), -1);
+        if (input_fd >= 0) {
+            const short events = fds.back().revents;
+            fds.pop_back();
+            if (ready > 0 && events != 0) {
+                const ssize_t put = write(input_fd, input->data() + written,
+                                          std::min<std::size_t>(input->size() - written, 65536));
+                if (put > 0) {
+                    written += static_cast<std::size_t>(put);
+                }
+                if (written == input->size() || (put < 0 && errno != EINTR && errno != EAGAIN)) {
+                    close(input_fd);
+                    input_fd = -1;
+                }
+            }
+        }
+        if (ready < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -153,10 +185,11 @@ void read_all(std::vector<std::pair<int, std::string*>> sources) {
     }
 }
 
-Result collect(Channels& channels, Output output, pid_t child) {
+Result collect(Channels& channels, Output output, pid_t child, const std::string* input) {
     close_fd(channels.out_write);
     close_fd(channels.err_write);
     close_fd(channels.terminal_slave);
+    close_fd(channels.in_read);
     Result result;
     std::vector<std::pair<int, std::string*>> sources;
     if (output == Output::terminal) {
@@ -167,7 +200,8 @@ Result collect(Channels& channels, Output output, pid_t child) {
     if (channels.err_read >= 0) {
         sources.emplace_back(channels.err_read, &result.err);
     }
-    read_all(sources);
+    read_all(sources, channels.in_write, input);
+    channels.in_write = -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -196,15 +230,15 @@ std::vector<char*> c_strings(const std::vector<std::string>& strings, const char
     return pointers;
 }
 
-}  // namespace
-
-Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-           Output output) {
+// Starts `program` with `arguments` (after its name) and `environment`, and
+// collects what it writes; `input`, when given, is its standard input.
+Result start(const char* program_path, const std::vector<std::string>& arguments,
+             const std::vector<std::string>& environment, Output output, const std::string* input) {
 #ifdef TICKDATE_EMULATOR
     // A foreign executable runs through its emulator, which passes the
     // arguments after the executable's path on unchanged.
     const char* const program = TICKDATE_EMULATOR;
-    std::vector<char*> argv = c_strings(arguments, TICKDATE_EXECUTABLE);
+    std::vector<char*> argv = c_strings(arguments, program_path);
     argv.insert(argv.begin(), const_cast<char*>(TICKDATE_EMULATOR));
     // qemu-user hands the program its environment in reverse order, keeping
     // only the last of entries with the same name. Reversed here, the
@@ -213,13 +247,19 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     std::vector<char*> envp = c_strings(environment, nullptr);
     std::reverse(envp.begin(), envp.end() - 1);
 #else
-    const char* const program = TICKDATE_EXECUTABLE;
+    const char* const program = program_path;
     const std::vector<char*> argv = c_strings(arguments, "tickdate");
     const std::vector<char*> envp = c_strings(environment, nullptr);
 #endif
     Channels channels = set_up(output);
     if (!channels.usable) {
         return {};
+    }
+    if (input != nullptr) {
+        // A child that stops reading early must not end the test by SIGPIPE.
+        signal(SIGPIPE, SIG_IGN);
+        open_pipe(channels.in_read, channels.in_write);
+        fcntl(channels.in_write, F_SETFL, O_NONBLOCK);
     }
     const pid_t child = fork();
     if (child < 0) {
@@ -228,7 +268,20 @@ Result run(const std::vector<std::string>& arguments, const std::vector<std::str
     if (child == 0) {
         exec_child(channels, output, program, argv.data(), envp.data());
     }
-    return collect(channels, output, child);
+    return collect(channels, output, child, input);
+}
+
+}  // namespace
+
+Result run(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+           Output output) {
+    return start(TICKDATE_EXECUTABLE, arguments, environment, output, nullptr);
+}
+
+Result run_program(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, Output output,
+                   const std::string& input) {
+    return start(program.c_str(), arguments, environment, output, &input);
 }
 
 }  // namespace command

@@ -32,6 +32,13 @@ struct Result {
 Result run(const std::vector<std::string>& arguments,
            const std::vector<std::string>& environment = {}, Output output = Output::separate);
 
+// run() of `program` (a path) instead of the command under test, with
+// `input` written to its standard input through a pipe as it reads, and the
+// pipe closed after the last byte.
+Result run_program(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, Output output,
+                   const std::string& input);
+
 // The texts the command writes to standard error.
 inline const std::string usage_line = "\nUsage: tickdate [-h] [DateTime...]\n";
 inline const std::string write_failure = "Can not write standard output\n";

@@ -3,14 +3,17 @@
 // emulator, must give the same standard output, standard error and exit
 // status, byte for byte.
 //
-// Usage: golden_run [--windows] REFERENCE -- TARGET_COMMAND...
-//   REFERENCE        this host's tickdate
+// Usage: golden_run [--windows] [--lines] REFERENCE -- TARGET_COMMAND...
+//   REFERENCE        this host's tickdate (with --lines, its tickdate-lines)
 //   TARGET_COMMAND   how to start the other build, e.g.
 //                    qemu-aarch64 build/cross-aarch64/cli/tickdate
 //   --windows        the target is Windows: arguments are ASCII only and a
 //                    run's command line stays within 32767 characters, and
 //                    the target's lines end with CR LF where the reference's
-//                    end with LF
+//                    end with LF (tickdate's only: tickdate-lines writes
+//                    bytes unchanged on every host)
+//   --lines          the commands are tickdate-lines: generated lines on
+//                    standard input, under each zone, with each option
 //
 // The argument lists are generated from a fixed seed, so every run of the
 // program, on every host, gives the same lists.
@@ -67,6 +70,7 @@ struct Run {
     const std::optional<std::string>* zone;
     std::vector<std::string> arguments;
     Streams streams = Streams::separate;
+    std::string input{};  // standard input (tickdate-lines); tickdate's is empty
 };
 
 struct Outcome {
@@ -251,6 +255,55 @@ std::vector<Run> all_runs(bool windows) {
     return runs;
 }
 
+// Lines for tickdate-lines: items as tickdate's arguments above, a date
+// and its time on one line, among empty lines, CR LF line ends, bytes
+// 128-255 and bad lines of each kind; in field mode, the item between two
+// other fields.
+std::string generated_lines(Generator& g, bool fields) {
+    std::string text;
+    for (int i = 0; i < bulk_results_per_zone; ++i) {
+        std::string item;
+        if (g.chance(3)) {
+            static const char* const bad[] = {
+                "0",   "-x",      "1 2",      "99999999999",    "12/25/03 10:30 x",
+                "1e9", "13/1/03", "\xe9\xff", "1000000000junk", "12/25/03 24:00"};
+            item = bad[g.in(0, 9)];
+        } else if (g.chance(50)) {
+            item = number_argument(g);
+        } else {
+            std::vector<std::string> date;
+            add_date(g, date);
+            item = date.size() == 2 ? date[0] + (g.chance(80) ? " " : "\t ") + date[1] : date[0];
+        }
+        if (g.chance(2)) {
+            item.clear();
+        }
+        text += fields ? "a," + item + ",b" : item;
+        text += g.chance(10) ? "\r\n" : "\n";
+    }
+    // The last line without a line end.
+    text += fields ? "x,1000000000" : "1000000000";
+    return text;
+}
+
+std::vector<Run> all_lines_runs() {
+    std::vector<Run> runs;
+    Generator g{0x6c696e6573u};
+    const std::vector<std::vector<std::string>> option_sets = {
+        {}, {"--strict"}, {"--name"}, {"--jobs=1"}, {"--jobs=8"}};
+    for (const std::optional<std::string>& zone : zones) {
+        const std::string lines = generated_lines(g, false);
+        for (const std::vector<std::string>& options : option_sets) {
+            runs.push_back({&zone, options, Streams::separate, lines});
+        }
+        runs.push_back(
+            {&zone, {"-f", "2", "-d", ","}, Streams::separate, generated_lines(g, true)});
+        runs.push_back({&zone, {"--version"}, Streams::separate, ""});
+        runs.push_back({&zone, {"--bogus"}, Streams::separate, ""});
+    }
+    return runs;
+}
+
 [[noreturn]] void fail(const char* what) {
     std::perror(what);
     std::exit(2);
@@ -317,6 +370,9 @@ std::vector<std::string> environment_of(const Run& run) {
     return environment;
 }
 
+// The file that holds the current run's standard input.
+std::string input_path;
+
 Outcome execute(const std::vector<std::string>& command, const Run& run) {
     std::vector<char*> argv;
     argv.reserve(command.size() + run.arguments.size() + 1);
@@ -342,7 +398,8 @@ Outcome execute(const std::vector<std::string>& command, const Run& run) {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, STDIN_FILENO, run.input.empty() ? "/dev/null" : input_path.c_str(), O_RDONLY, 0);
     if (run.streams == Streams::full_device) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
     } else {
@@ -399,32 +456,51 @@ void report_difference(const char* stream, const std::string& expected, const st
 
 int main(int argc, char** argv) {
     bool windows = false;
+    bool lines = false;
     int next = 1;
     if (next < argc && std::strcmp(argv[next], "--windows") == 0) {
         windows = true;
         ++next;
     }
+    if (next < argc && std::strcmp(argv[next], "--lines") == 0) {
+        lines = true;
+        ++next;
+    }
     if (argc - next < 3 || std::strcmp(argv[next + 1], "--") != 0) {
-        std::fputs("usage: golden_run [--windows] REFERENCE -- TARGET_COMMAND...\n", stderr);
+        std::fputs("usage: golden_run [--windows] [--lines] REFERENCE -- TARGET_COMMAND...\n",
+                   stderr);
         return 2;
     }
     const std::vector<std::string> reference = {argv[next]};
     const std::vector<std::string> target(argv + next + 2, argv + argc);
+    const char* temporary = std::getenv("TMPDIR");
+    input_path = std::string(temporary != nullptr ? temporary : "/tmp") + "/golden_run_input_" +
+                 std::to_string(getpid());
+    // tickdate-lines writes its bytes unchanged on every host.
+    const bool crlf = windows && !lines;
 
-    const std::vector<Run> runs = all_runs(windows);
+    const std::vector<Run> runs = lines ? all_lines_runs() : all_runs(windows);
     std::size_t arguments = 0;
     std::size_t result_lines = 0;
     int differing_runs = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
+        if (!run.input.empty()) {
+            std::FILE* file = std::fopen(input_path.c_str(), "wb");
+            if (file == nullptr ||
+                std::fwrite(run.input.data(), 1, run.input.size(), file) != run.input.size() ||
+                std::fclose(file) != 0) {
+                fail("golden_run: input file");
+            }
+        }
         const Outcome expected = execute(reference, run);
         const Outcome got = execute(target, run);
         arguments += run.arguments.size();
         for (const char c : expected.out) {
             result_lines += c == '\n' ? 1 : 0;
         }
-        const std::string expected_out = windows ? with_crlf(expected.out) : expected.out;
-        const std::string expected_err = windows ? with_crlf(expected.err) : expected.err;
+        const std::string expected_out = crlf ? with_crlf(expected.out) : expected.out;
+        const std::string expected_err = crlf ? with_crlf(expected.err) : expected.err;
         if (got.out == expected_out && got.err == expected_err && got.status == expected.status) {
             continue;
         }
@@ -442,6 +518,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "  status %d, expected %d\n", got.status, expected.status);
         }
     }
+    std::remove(input_path.c_str());
     std::printf("golden run: %zu runs, %zu arguments, %zu result lines, %zu zones: %s\n",
                 runs.size(), arguments, result_lines, zones.size(),
                 differing_runs == 0 ? "identical" : "DIFFERENT");

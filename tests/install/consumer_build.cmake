@@ -54,8 +54,9 @@ foreach(file libtickdate.so libtickdate_timemodel.a pkgconfig/tickdate.pc pkgcon
     endif()
 endforeach()
 set(ENV{LD_LIBRARY_PATH} ${library_dir})
-foreach(file bin/tickdate bin/tickdate-rule include/tickdate/timemodel.h include/tickdate/timemodel_c.h
-        include/tickdate/version.h share/man/man1/tickdate.1.gz share/man/man1/tickdate-rule.1.gz
+foreach(file bin/tickdate bin/tickdate-rule bin/tickdate-lines include/tickdate/timemodel.h
+        include/tickdate/timemodel_c.h include/tickdate/version.h share/man/man1/tickdate.1.gz
+        share/man/man1/tickdate-rule.1.gz share/man/man1/tickdate-lines.1.gz
         share/doc/tickdate/copyright
         share/doc/libtickdate-dev/copyright)
     if(NOT EXISTS ${PREFIX}/${file})

@@ -38,7 +38,7 @@ while(NOT text STREQUAL "")
     # are set apart by design. Elsewhere justification widens a gap to three
     # blanks after a full stop at most: a wider gap, or three blanks between
     # words, is a line stretched around a literal it cannot break.
-    if(line MATCHES "TICKDATE(-RULE)?\\(1\\)|tickdate [0-9.]+ +[0-9-]+")
+    if(line MATCHES "TICKDATE(-RULE|-LINES)?\\(1\\)|tickdate [0-9.]+ +[0-9-]+")
         continue()
     endif()
     string(STRIP "${line}" words)

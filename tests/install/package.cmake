@@ -77,7 +77,8 @@ foreach(package tickdate libtickdate2 libtickdate-dev python3-tickdate)
 endforeach()
 
 foreach(file ./usr/bin/tickdate ./usr/share/man/man1/tickdate.1.gz ./usr/bin/tickdate-rule
-        ./usr/share/man/man1/tickdate-rule.1.gz)
+        ./usr/share/man/man1/tickdate-rule.1.gz ./usr/bin/tickdate-lines
+        ./usr/share/man/man1/tickdate-lines.1.gz)
     if(NOT file IN_LIST tickdate_files)
         message(FATAL_ERROR "tickdate lacks ${file}: ${tickdate_files}")
     endif()
@@ -134,4 +135,8 @@ run(${CMAKE_COMMAND} -E env PYTHONPATH=${WORK_DIR}/python3-tickdate/usr/lib/pyth
     /usr/bin/python3 -c "import tickdate\nprint(tickdate.__file__)\nprint(tickdate.Zone().local_time(1000000000))")
 if(NOT output STREQUAL "${WORK_DIR}/python3-tickdate/usr/lib/python3/dist-packages/tickdate/__init__.py\nLocalTime(tm_sec=40, tm_min=46, tm_hour=21, tm_mday=8, tm_mon=8, tm_year=101, tm_wday=6, tm_yday=250, tm_isdst=2)\n")
     message(FATAL_ERROR "the packaged Python package printed '${output}'")
+endif()
+run(${WORK_DIR}/tickdate/usr/bin/tickdate-lines --version)
+if(NOT output MATCHES "^tickdate-lines ")
+    message(FATAL_ERROR "the packaged tickdate-lines --version printed '${output}'")
 endif()

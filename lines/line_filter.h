@@ -1,0 +1,79 @@
+// The conversion of tickdate-lines: each input line holds one item, read by
+// tickdate's own scanners and converted under one zone, and gives one output
+// line. Blocks of lines are converted into caller-owned buffers, so that the
+// reader can hand them to as many threads as it likes: nothing here touches
+// process-wide state.
+#ifndef TICKDATE_LINES_LINE_FILTER_H
+#define TICKDATE_LINES_LINE_FILTER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tickdate/timemodel.h"
+
+namespace tickdate::lines {
+
+// The longest line converted, its line end not counted; a longer one is
+// reported and gives an empty output line.
+inline constexpr std::size_t max_line_length = 262144;
+
+// At most this many bytes of a line are shown in its message.
+inline constexpr std::size_t max_shown_length = 80;
+
+struct Options {
+    bool strict = false;      // reject what the scanners would pass over
+    bool name = false;        // append the zone name to each local time
+    std::uint32_t field = 0;  // 1-based field to convert; 0: the whole line
+    unsigned char delimiter = '\t';
+    unsigned jobs = 0;  // 0: the cores available, at most max_jobs
+};
+
+inline constexpr unsigned max_jobs = 8;
+
+// What a block of lines is converted under.
+struct Filter {
+    const Zone* zone;
+    Options options;
+    const char* file_name;  // as it appears in messages
+};
+
+// A buffer that results or messages collect in.
+struct Block {
+    char* bytes;
+    std::size_t used;
+    std::size_t capacity;
+};
+
+// The bytes one more line may need in an output block and in a message
+// block under `filter`.
+std::size_t output_room(const Filter& filter);
+std::size_t message_room(const Filter& filter);
+
+// Lines on their way through convert_lines(): [cursor, end) holds complete
+// lines, each ending with LF, and may be rewritten while they are converted.
+// `number` is the number of the line at `cursor`.
+struct Lines {
+    char* cursor;
+    char* end;
+    std::uint64_t number;
+    std::uint64_t failed;  // lines reported so far
+};
+
+// Converts lines from `lines.cursor` on, advancing it, until none is left or
+// `out` or `messages` has less room than one more line may need.
+void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messages);
+
+// Converts one line of `length` bytes, CR LF or LF already taken off (a CR
+// at its end is taken off here); line[length] must be writable and is
+// restored. Returns false when the line was reported.
+bool convert_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
+                  Block& out, Block& messages);
+
+// The empty output line and the message of a line longer than
+// max_line_length, whose first bytes are `start`.
+void report_long_line(const Filter& filter, const char* start, std::size_t length,
+                      std::uint64_t number, Block& out, Block& messages);
+
+}  // namespace tickdate::lines
+
+#endif  // TICKDATE_LINES_LINE_FILTER_H

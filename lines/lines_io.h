@@ -1,0 +1,42 @@
+// The calls of tickdate-lines that differ between hosts: opening and reading
+// its input files, writing its two output streams, and counting the cores
+// it may use. Bytes pass unchanged in both directions on every host.
+#ifndef TICKDATE_LINES_LINES_IO_H
+#define TICKDATE_LINES_LINES_IO_H
+
+#include <cstddef>
+
+namespace tickdate::lines {
+
+inline constexpr int standard_input = 0;
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
+// Puts the standard streams in binary mode where the host has another.
+void set_up_standard_streams();
+
+// Opens `path` for reading; -1, with errno set, when it cannot.
+int open_input(const char* path);
+
+void close_input(int fd);
+
+// Reads up to `size` bytes: the count read, 0 at the end, -1 (errno set)
+// on a failure.
+long read_input(int fd, char* buffer, std::size_t size);
+
+// True when a read of `fd` would not wait for input: more of a pipe has
+// come, or the input is a file. False where the host cannot tell.
+bool input_ready(int fd);
+
+// Writes all `size` bytes; false (errno set) when they cannot be.
+bool write_output(int fd, const char* bytes, std::size_t size);
+
+// The text of errno's value `error`.
+const char* error_text(int error);
+
+// The cores this process may run on, at least 1.
+unsigned available_cores();
+
+}  // namespace tickdate::lines
+
+#endif  // TICKDATE_LINES_LINES_IO_H

@@ -1,0 +1,75 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "lines_io.h"
+
+namespace tickdate::lines {
+
+void set_up_standard_streams() {
+#ifdef F_SETPIPE_SZ
+    // A pipe that holds more lets its writer run ahead while a block is
+    // converted, and hands over blocks worth sharing among threads. Where
+    // standard input is no pipe, or the size is refused, nothing changes.
+    fcntl(standard_input, F_SETPIPE_SZ, 1 << 20);
+#endif
+}
+
+int open_input(const char* path) {
+    int fd = -1;
+    do {
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void close_input(int fd) { close(fd); }
+
+long read_input(int fd, char* buffer, std::size_t size) {
+    while (true) {
+        const ssize_t got = read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+bool input_ready(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;
+}
+
+bool write_output(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+const char* error_text(int error) { return std::strerror(error); }
+
+unsigned available_cores() {
+#ifdef CPU_COUNT
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    }
+#endif
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
+}
+
+}  // namespace tickdate::lines

@@ -1,0 +1,52 @@
+// The Microsoft C runtime's descriptors, all in binary mode, so that
+// neither CR LF nor byte 0x1A is rewritten on the way in or out.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include "lines_io.h"
+
+namespace tickdate::lines {
+
+void set_up_standard_streams() {
+    _setmode(standard_input, _O_BINARY);
+    _setmode(standard_output, _O_BINARY);
+    _setmode(standard_error, _O_BINARY);
+}
+
+int open_input(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+
+void close_input(int fd) { _close(fd); }
+
+long read_input(int fd, char* buffer, std::size_t size) {
+    const unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    return _read(fd, buffer, count);
+}
+
+bool input_ready(int /*fd*/) { return false; }
+
+bool write_output(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+        const int written = _write(fd, bytes, count);
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+const char* error_text(int error) { return std::strerror(error); }
+
+unsigned available_cores() {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? count : 1;
+}
+
+}  // namespace tickdate::lines

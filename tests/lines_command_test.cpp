@@ -1,0 +1,707 @@
+// tickdate-lines as a real process: its output, messages and status byte
+// for byte, its input as it comes (line ends, long lines, pipes that stay
+// open), and its agreement with tickdate on large generated lists.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_command.h"
+
+#ifndef TICKDATE_COMMAND
+#error "TICKDATE_COMMAND must name the tickdate executable"
+#endif
+
+namespace {
+
+using command::Output;
+
+const std::string lines_command = TICKDATE_EXECUTABLE;
+
+command::Result run_lines(const std::vector<std::string>& arguments, const std::string& input,
+                          const std::vector<std::string>& environment = {},
+                          Output output = Output::separate) {
+    return command::run_program(lines_command, arguments, environment, output, input);
+}
+
+struct LinesCase {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void expect_cases(const std::vector<std::string>& environment,
+                  const std::vector<LinesCase>& cases) {
+    for (const LinesCase& c : cases) {
+        const command::Result result = run_lines(c.arguments, c.input, environment);
+        const std::string call =
+            testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.input);
+        EXPECT_EQ(result.out, c.out) << call;
+        EXPECT_EQ(result.err, c.err) << call;
+        EXPECT_EQ(result.status, c.status) << call;
+    }
+}
+
+// The message of line `number` of standard input.
+std::string bad(int number, const std::string& text, const std::string& reason) {
+    return "tickdate-lines: -:" + std::to_string(number) + ": cannot convert \"" + text +
+           "\": " + reason + "\n";
+}
+
+const std::string try_help = "Try 'tickdate-lines --help' for more information.\n";
+
+std::string temporary_path(const std::string& name) {
+    return testing::TempDir() + "tickdate_lines_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string write_file(const std::string& name, const std::string& bytes) {
+    const std::string path = temporary_path(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Lines, ItemsAsTickdateReadsThem) {
+    expect_cases({"HOME=/", "LANG=de_DE.UTF-8"},
+                 {
+                     {{},
+                      "1000000000\n3B9ACA00\n0x4650\nabcd\n12/25/03\n12/25/03 10:30:15\n"
+                      "12/25/03\t10:30\n9/8/2001   21:46:40\n10/26/03 1:30:00\n12/25/03 -1:30\n"
+                      "1/1/70\n1/1/1970\n20000/6\n  1000000000  \n2147501647\n",
+                      "9/8/2001 21:46:40\n9/8/2001 21:46:40\n1/1/1970 0:00:00\n1/1/1970 7:13:01\n"
+                      "1072328400\n1072366215\n1072366200\n1000000000\n1067146200\n1072326600\n"
+                      "-1\n18000\n1/1/1970 0:33:20\n9/8/2001 21:46:40\n1/19/2038 3:14:07\n",
+                      "",
+                      0},
+                     // Files in order, "-" for standard input, as often as it is named.
+                     {{"-", "-"}, "1000000000\n", "9/8/2001 21:46:40\n", "", 0},
+                     {{"--", "-"}, "0x4650", "1/1/1970 0:00:00\n", "", 0},
+                 });
+    expect_cases({"TZ=UTC"},
+                 {{{}, "0\n1000000000\n", "1/1/1970 0:00:00\n9/9/2001 1:46:40\n", "", 0}});
+    // A date before the first time value is -1, with status 0.
+    expect_cases({"TZ=JST-9"}, {{{}, "1/1/1970\n1/1/1970 9:00\n", "-1\n0\n", "", 0}});
+}
+
+TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
+    std::string nul_line(
+        "1000\0"
+        "000000\n",
+        12);
+    expect_cases({},
+                 {
+                     {{},
+                      "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
+                      "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
+                      "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
+                      bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
+                          bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
+                          bad(5, "2147501648", "no local time") +
+                          bad(6, "-5", "a word begins with \"-\" or \"/\"") +
+                          bad(7, "/x", "a word begins with \"-\" or \"/\"") +
+                          bad(8, "-", "a word begins with \"-\" or \"/\"") +
+                          bad(9, "1 2", "more words than one item") +
+                          bad(10, "12/25/03 1000000000", "more words than one item") +
+                          bad(11, "12/25/03 10:30 x", "more words than one item") +
+                          bad(12, "1000000000 1", "more words than one item"),
+                      1},
+                     {{},
+                      nul_line + "1000000000\n",
+                      "\n9/8/2001 21:46:40\n",
+                      bad(1, "1000\\000000000", "a NUL byte"),
+                      1},
+                     // Quotes, backslashes and control bytes are escaped in the
+                     // message; a long text is cut short.
+                     {{},
+                      "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
+                      "\n\n",
+                      bad(1, "\\\"a\\\\b\\001\\t", "no local time") +
+                          bad(2, std::string(80, '9') + "...", "more than 32 bits"),
+                      1},
+                 });
+}
+
+TEST(Lines, InputAsItComes) {
+    expect_cases(
+        {},
+        {
+            // CR LF: the CR is no part of the item; output ends with LF.
+            {{}, "1000000000\r\n12/25/03 10:30:15\r\n", "9/8/2001 21:46:40\n1072366215\n", "", 0},
+            // A last line without a line end, with a CR, and on its own.
+            {{}, "1000000000\n12/25/03", "9/8/2001 21:46:40\n1072328400\n", "", 0},
+            {{}, "1000000000\r", "9/8/2001 21:46:40\n", "", 0},
+            // Empty lines and lines of blanks have no item and no message.
+            {{}, "\n\r\n  \t \n1000000000\n\n", "\n\n\n9/8/2001 21:46:40\n\n", "", 0},
+            {{}, "", "", "", 0},
+            // Bytes 128-255 belong to no class: text after a number.
+            {{},
+             "1000000000\xe9\n\xff\n",
+             "9/8/2001 21:46:40\n\n",
+             bad(2, "\xff", "no local time"),
+             1},
+            // A CR inside a line is white space to the scanners.
+            {{}, "12/25/03\r10:30:15\n", "1072366215\n", "", 0},
+        });
+}
+
+TEST(Lines, LongLines) {
+    // 262144 bytes before the line end are converted, one more is not; a
+    // line of many MiB is skipped with its output line, in any number of
+    // reads, and the lines after it are converted.
+    const std::string longest = "1000000000" + std::string(262144 - 10, ' ');
+    const std::string too_long = "1000000000" + std::string(262145 - 10, ' ');
+    const std::string huge = "2000000000" + std::string(20 << 20, '7');
+    const std::string shown = "1000000000" + std::string(70, ' ') + "...";
+    const std::string huge_shown = "2000000000" + std::string(70, '7') + "...";
+    const std::string reason = "longer than 262144 bytes";
+    expect_cases({}, {
+                         {{},
+                          longest + "\n" + longest + "\r\n" + longest,
+                          "9/8/2001 21:46:40\n9/8/2001 21:46:40\n9/8/2001 21:46:40\n",
+                          "",
+                          0},
+                         {{},
+                          too_long + "\n1000000000\n" + too_long + "\r\n" + too_long,
+                          "\n9/8/2001 21:46:40\n\n\n",
+                          bad(1, shown, reason) + bad(3, shown, reason) + bad(4, shown, reason),
+                          1},
+                         {{},
+                          "1\n" + huge + "\n1000000000\n" + huge,
+                          "\n\n9/8/2001 21:46:40\n\n",
+                          bad(1, "1", "no local time") + bad(2, huge_shown, reason) +
+                              bad(4, huge_shown, reason),
+                          1},
+                     });
+    // In field mode the rest of a long line passes through.
+    const std::string wide = std::string(200000, 'x') + "\t1000000000\t" + std::string(60000, 'y');
+    const std::string wide_out =
+        std::string(200000, 'x') + "\t9/8/2001 21:46:40\t" + std::string(60000, 'y') + "\n";
+    expect_cases({}, {{{"-f", "2"}, wide + "\n" + wide, wide_out + wide_out, "", 0}});
+}
+
+TEST(Lines, Files) {
+    const std::string first = write_file("first", "1000000000\n0\n");
+    const std::string second = write_file("second", "12/25/03");
+    const std::string missing = temporary_path("missing");
+    const std::string directory = testing::TempDir();
+    const command::Result result = run_lines({first, missing, "-", directory, second}, "0x4650\n");
+    EXPECT_EQ(result.out, "9/8/2001 21:46:40\n\n1/1/1970 0:00:00\n1072328400\n");
+    EXPECT_EQ(result.err, "tickdate-lines: " + first + ":2: cannot convert \"0\": no local time\n" +
+                              "tickdate-lines: " + missing + ": No such file or directory\n" +
+                              "tickdate-lines: " + directory + ": Is a directory\n");
+    EXPECT_EQ(result.status, 2);
+    // Each file's lines are its own: a last line without a line end is not
+    // joined to the next file's first.
+    const command::Result each = run_lines({second, second}, "");
+    EXPECT_EQ(each.out, "1072328400\n1072328400\n");
+    EXPECT_EQ(each.status, 0);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+TEST(Lines, OutputThatCannotBeWritten) {
+    const std::string input(300000, '\n');
+    for (const std::string& text : {std::string("1000000000\n"), input}) {
+        const command::Result full = run_lines({}, text, {}, Output::dev_full);
+        EXPECT_EQ(full.err,
+                  "tickdate-lines: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(full.status, 2);
+        const command::Result closed = run_lines({}, text, {}, Output::closed);
+        EXPECT_EQ(closed.err,
+                  "tickdate-lines: cannot write standard output: Bad file descriptor\n");
+        EXPECT_EQ(closed.status, 2);
+        const command::Result broken = run_lines({}, text, {}, Output::broken);
+        EXPECT_EQ(broken.err, "");
+        EXPECT_EQ(broken.status, 128 + SIGPIPE);
+    }
+    const command::Result help = run_lines({"--help"}, "", {}, Output::dev_full);
+    EXPECT_EQ(help.err, "tickdate-lines: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(help.status, 2);
+}
+
+TEST(Lines, Fields) {
+    expect_cases(
+        {}, {
+                {{"-f", "2"},
+                 "a\t1000000000\tb\nc\n\t12/25/03 10:30:15\nx\t\ty\nx\t0\ty\nz\t1000000000\n",
+                 "a\t9/8/2001 21:46:40\tb\nc\n\t1072366215\nx\t\ty\nx\t\ty\nz\t9/8/2001 21:46:40\n",
+                 bad(2, "c", "no field 2") + bad(5, "0", "no local time"),
+                 1},
+                // As cut counts: a line without the delimiter is field 1.
+                {{"--field=1", "-d,"},
+                 "1000000000\n1000000000,x\r\n,x\n",
+                 "9/8/2001 21:46:40\n9/8/2001 21:46:40,x\n,x\n",
+                 "",
+                 0},
+                {{"--field", "3", "--delimiter", ";"},
+                 "a;b\na;b;1000000000;d;e\na;b;c\n",
+                 "a;b\na;b;9/8/2001 21:46:40;d;e\na;b;\n",
+                 bad(1, "a;b", "no field 3") + bad(3, "c", "no local time"),
+                 1},
+                {{"-d", " ", "-f", "2", "--name"},
+                 "at 1067146200 EDT\n",
+                 "at 10/26/2003 1:30:00 EDT EDT\n",
+                 "",
+                 0},
+            });
+}
+
+TEST(Lines, Names) {
+    expect_cases(
+        {}, {{{"--name"},
+              "1067146200\n1067149800\n1049608800\n12/25/03\n",
+              "10/26/2003 1:30:00 EDT\n10/26/2003 1:30:00 EST\n4/6/2003 2:00:00 EDT\n1072328400\n",
+              "",
+              0}});
+    expect_cases({"TZ=JST-9"}, {{{"--name"}, "1000000000\n", "9/9/2001 10:46:40 JST\n", "", 0}});
+    // Too short a TZ keeps the built-in rule and its names.
+    expect_cases({"TZ=UT"}, {{{"--name"}, "1072328400\n", "12/25/2003 0:00:00 EST\n", "", 0}});
+}
+
+TEST(Lines, Strict) {
+    expect_cases(
+        {},
+        {
+            {{"--strict"},
+             "1000000000x\n1e9\n3B9ACA00\n0x3B9ACA00\n0x\n13/1/03\n0/1/03\n2/29/03\n2/29/04\n"
+             "4/31/03\n1/32/03\n1/0/03\n12/25/03x\n12/25/03 24:00\n12/25/03 -1:00\n"
+             "12/25/03 10:60\n12/25/03 10:30:60\n12/25/03 10:30:59\n12/25/03 10:30x\n"
+             "12/25/03 10:\n1/1/99999999999\n12/25/03 23:59\n",
+             "\n\n\n9/8/2001 21:46:40\n\n\n\n\n1078030800\n\n\n\n\n\n\n\n\n1072366259\n\n\n\n"
+             "1072414740\n",
+             bad(1, "1000000000x", "text after the value") +
+                 bad(2, "1e9", "hexadecimal digits without \"0x\"") +
+                 bad(3, "3B9ACA00", "hexadecimal digits without \"0x\"") +
+                 bad(5, "0x", "text after the value") + bad(6, "13/1/03", "month out of range") +
+                 bad(7, "0/1/03", "month out of range") + bad(8, "2/29/03", "day out of range") +
+                 bad(10, "4/31/03", "day out of range") + bad(11, "1/32/03", "day out of range") +
+                 bad(12, "1/0/03", "day out of range") +
+                 bad(13, "12/25/03x", "text after the value") +
+                 bad(14, "12/25/03 24:00", "hour out of range") +
+                 bad(15, "12/25/03 -1:00", "hour out of range") +
+                 bad(16, "12/25/03 10:60", "minute out of range") +
+                 bad(17, "12/25/03 10:30:60", "second out of range") +
+                 bad(19, "12/25/03 10:30x", "text after the value") +
+                 bad(20, "12/25/03 10:", "text after the value") +
+                 bad(21, "1/1/99999999999", "more than 32 bits"),
+             1},
+            // Without it, the same lines as tickdate reads them.
+            {{},
+             "1000000000x\n13/1/03\n12/25/03 24:00\n",
+             "9/8/2001 21:46:40\n1072933200\n1072414800\n",
+             "",
+             0},
+        });
+}
+
+const std::string help_text =
+    "Usage: tickdate-lines [OPTION]... [FILE]...\n"
+    "Convert each line of each FILE as tickdate converts its arguments, one output\n"
+    "line for every input line, under the zone rule in TZ. With no FILE, or when\n"
+    "FILE is -, read standard input.\n"
+    "\n"
+    "A line holds a time value, a date (mm/dd/yy or mm/dd/yyyy), or a date and its\n"
+    "time (hh:mm:ss) separated by blanks. A line that cannot be converted gives an\n"
+    "empty output line and a message on standard error.\n"
+    "\n"
+    "  -f, --field=N        convert field N of each line and pass the rest through\n"
+    "  -d, --delimiter=C    fields are separated by the byte C (default: tab)\n"
+    "      --name           append the zone name to each local time\n"
+    "      --strict         reject text after a value, fields out of their range,\n"
+    "                         and hexadecimal digits without 0x\n"
+    "      --jobs=N         convert with N threads (default: the cores available,\n"
+    "                         at most 8)\n"
+    "  -h, --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
+    "\n"
+    "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
+    "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
+    "written.\n";
+
+TEST(Lines, Options) {
+    const std::string version = std::string("tickdate-lines ") + TICKDATE_VERSION +
+                                "\nCopyright (c) 2026 the tickdate developers\n"
+                                "All rights reserved.\n";
+    expect_cases(
+        {},
+        {
+            {{"-h"}, "1\n", help_text, "", 0},
+            {{"--help", "--bogus"}, "", help_text, "", 0},
+            {{"--he"}, "", help_text, "", 0},
+            {{"--version"}, "", version, "", 0},
+            {{"--bogus"}, "", "", "tickdate-lines: unrecognized option '--bogus'\n" + try_help, 2},
+            {{"-x"}, "", "", "tickdate-lines: invalid option -- 'x'\n" + try_help, 2},
+            {{"-f"}, "", "", "tickdate-lines: option requires an argument -- 'f'\n" + try_help, 2},
+            {{"--field"},
+             "",
+             "",
+             "tickdate-lines: option '--field' requires an argument\n" + try_help,
+             2},
+            {{"--strict=1"},
+             "",
+             "",
+             "tickdate-lines: option '--strict' doesn't allow an argument\n" + try_help,
+             2},
+            {{"-f", "0"}, "", "", "tickdate-lines: invalid field number: '0'\n" + try_help, 2},
+            {{"-f", "x"}, "", "", "tickdate-lines: invalid field number: 'x'\n" + try_help, 2},
+            {{"-f", "4294967296"},
+             "",
+             "",
+             "tickdate-lines: invalid field number: '4294967296'\n" + try_help,
+             2},
+            {{"-d", "ab"},
+             "",
+             "",
+             "tickdate-lines: the delimiter must be a single byte: 'ab'\n" + try_help,
+             2},
+            {{"-d", ""},
+             "",
+             "",
+             "tickdate-lines: the delimiter must be a single byte: ''\n" + try_help,
+             2},
+            {{"--jobs=0"}, "", "", "tickdate-lines: invalid number of jobs: '0'\n" + try_help, 2},
+            {{"--jobs", "-1"},
+             "",
+             "",
+             "tickdate-lines: invalid number of jobs: '-1'\n" + try_help,
+             2},
+            // More jobs than eight are eight; options after files still count.
+            {{"--jobs=64", "-", "--strict"},
+             "1e9\n",
+             "\n",
+             bad(1, "1e9", "hexadecimal digits without \"0x\""),
+             1},
+            // After "--", a name that begins with "-" is a file.
+            {{"--", "--help"}, "", "", "tickdate-lines: --help: No such file or directory\n", 2},
+        });
+}
+
+// Lines of every kind, bad ones among them, as many as `count`.
+std::string mixed_lines(std::size_t count) {
+    std::mt19937_64 random(20);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t draw = random();
+        switch (draw % 8) {
+            case 0:
+                text += std::to_string(100000 + draw % 2147000000) + "\n";
+                break;
+            case 1:
+                text += std::to_string(1 + draw % 12) + "/" + std::to_string(1 + (draw >> 8) % 28) +
+                        "/" + std::to_string(1970 + (draw >> 16) % 68) + " " +
+                        std::to_string((draw >> 24) % 24) + ":" +
+                        std::to_string((draw >> 32) % 60) + ":30\r\n";
+                break;
+            case 2:
+                text += (draw >> 8) % 16 == 0 ? "0\n" : "a\t" + std::to_string(draw % 1000) + "\n";
+                break;
+            case 3:
+                text += "\n";
+                break;
+            default:
+                text += std::to_string(draw % 4294967296u) + "\n";
+                break;
+        }
+    }
+    return text;
+}
+
+TEST(Lines, JobsGiveTheSameBytes) {
+    const std::string path = write_file("mixed", mixed_lines(600000));
+    const command::Result one = run_lines({"--jobs=1", path}, "");
+    EXPECT_EQ(one.status, 1);
+    EXPECT_GT(one.err.size(), 1000u);
+    for (int jobs = 2; jobs <= 8; ++jobs) {
+        const command::Result many = run_lines({"--jobs", std::to_string(jobs), path}, "");
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+        EXPECT_TRUE(many.err == one.err) << jobs << " jobs";
+        EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+    }
+    // The same from a pipe, which hands the lines over in smaller reads.
+    const command::Result piped = run_lines({"--jobs=8"}, mixed_lines(600000));
+    EXPECT_TRUE(piped.out == one.out);
+    std::string named;
+    for (std::size_t at = 0; at < piped.err.size();) {
+        const std::size_t name = piped.err.find(": -:", at);
+        if (name == std::string::npos) {
+            named.append(piped.err, at);
+            break;
+        }
+        named.append(piped.err, at, name + 2 - at).append(path);
+        at = name + 3;
+    }
+    EXPECT_TRUE(named == one.err);
+    std::remove(path.c_str());
+}
+
+// Reads from `fd` until a line end has come, or fails after a minute.
+std::string read_line(int fd) {
+    std::string text;
+    while (text.empty() || text.back() != '\n') {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 60000) <= 0) {
+            ADD_FAILURE() << "no line within a minute; so far " << testing::PrintToString(text);
+            return text;
+        }
+        char byte = 0;
+        if (read(fd, &byte, 1) != 1) {
+            ADD_FAILURE() << "end of output; so far " << testing::PrintToString(text);
+            return text;
+        }
+        text += byte;
+    }
+    return text;
+}
+
+TEST(Lines, ResultsStreamOutAsInputArrives) {
+    int to_child[2];
+    int from_child[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(from_child), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(to_child[0], STDIN_FILENO);
+        dup2(from_child[1], STDOUT_FILENO);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDERR_FILENO);
+        close(to_child[1]);
+        close(from_child[0]);
+        char* const argv[] = {const_cast<char*>("tickdate-lines"), nullptr};
+        char* const envp[] = {nullptr};
+        execve(lines_command.c_str(), argv, envp);
+        _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    // Each result comes while the pipe stays open, a line cut in two by
+    // the writes included.
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"1000000000\n", "9/8/2001 21:46:40\n"},
+        {"12/25/03 10:30:15\r\n", "1072366215\n"},
+        {"0x46", ""},
+        {"50\n", "1/1/1970 0:00:00\n"},
+        {"0\n1000000000\n", "\n9/8/2001 21:46:40\n"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_EQ(write(to_child[1], step.first.data(), step.first.size()),
+                  static_cast<ssize_t>(step.first.size()));
+        std::string got;
+        while (got.size() < step.second.size()) {
+            got += read_line(from_child[0]);
+            if (HasFailure()) {
+                break;
+            }
+        }
+        EXPECT_EQ(got, step.second);
+    }
+    close(to_child[1]);
+    char rest = 0;
+    EXPECT_EQ(read(from_child[0], &rest, 1), 0);
+    close(from_child[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+// --- Agreement with tickdate -------------------------------------------------
+
+// Zones of every kind: the built-in rule, southern daylight saving, east of
+// UTC, none, malformed values, half-hour offsets, odd windows.
+const std::vector<std::string> agreement_zones = {
+    "",
+    "TZ=AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600",
+    "TZ=CET-1CES,3,-1,0,7200,10,-1,0,10800,3600",
+    "TZ=JST-9",
+    "TZ=UTC",
+    "TZ=CET-1CEST,3,-1,0,7200,10,-1,0,10800,3600",
+    "TZ=EST5.5EDT",
+    "TZ=IST-5:30",
+    "TZ=NST3:30NDT,4,1,0,60,10,-1,0,60,3600",
+    "TZ=ABC25DEF,4,0,31,0,9,4,6,-7200,-3600",
+    "TZ=X",
+};
+
+// One item: its tickdate arguments (one, or a date and its time).
+struct Item {
+    std::vector<std::string> arguments;
+};
+
+std::vector<Item> generate_items(std::size_t count, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::vector<Item> items;
+    items.reserve(count);
+    const char* const hex = "0123456789abcdef";
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t draw = random();
+        const std::uint64_t value = 90000 + (draw >> 12) % 2147300000;
+        const std::string month = std::to_string((draw >> 8) % 14);
+        const std::string day = std::to_string((draw >> 12) % 33);
+        const std::uint64_t year_draw = (draw >> 20) % 80;
+        const std::string year = (draw >> 27) % 2 == 0 ? std::to_string(year_draw + 1965)
+                                                       : std::to_string((year_draw + 65) % 100);
+        const std::string date = month + "/" + day + "/" + year;
+        const std::string clock =
+            std::to_string((draw >> 34) % 26) + ":" + std::to_string((draw >> 40) % 62);
+        switch (draw % 10) {
+            case 0:
+            case 1:
+                items.push_back({{std::to_string(value)}});
+                break;
+            case 2: {
+                std::string text;
+                for (std::uint64_t v = value; v != 0; v /= 16) {
+                    text.insert(text.begin(), hex[v % 16]);
+                }
+                items.push_back({{(draw >> 50) % 2 == 0 ? "0x" + text : text}});
+                break;
+            }
+            case 3: {
+                char octal[16];
+                std::snprintf(octal, sizeof octal, "0%llo", static_cast<unsigned long long>(value));
+                items.push_back({{octal}});
+                break;
+            }
+            case 4:
+                items.push_back({{date}});
+                break;
+            case 5:
+                items.push_back({{date, clock}});
+                break;
+            case 6:
+            case 7:
+                items.push_back({{date, clock + ":" + std::to_string((draw >> 46) % 61)}});
+                break;
+            case 8: {
+                // Values near the zone's edges and the range's end; below
+                // and above the edges only now and then, where tickdate
+                // stops.
+                const std::uint64_t side = (draw >> 10) % 256;
+                const std::uint64_t near = (draw >> 20) % 40000;
+                const std::uint64_t edge = side == 0   ? near
+                                           : side == 1 ? 2147483648u + near
+                                           : side == 2 ? 2147483647u - near
+                                                       : 2147483647u - 90000 - near;
+                items.push_back({{std::to_string(edge)}});
+                break;
+            }
+            default:
+                // Rare malformed items; tickdate stops at each.
+                if ((draw >> 8) % 256 == 0) {
+                    const char* const malformed[] = {"99999999999", "-x", "ffffffff", "0"};
+                    items.push_back({{malformed[(draw >> 16) % 4]}});
+                } else {
+                    items.push_back({{std::to_string(value) + "junk"}});
+                }
+                break;
+        }
+    }
+    return items;
+}
+
+// The output lines of `text`.
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class Agreement : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
+    const std::string& zone = agreement_zones[GetParam()];
+    const std::vector<std::string> environment =
+        zone.empty() ? std::vector<std::string>{} : std::vector<std::string>{zone};
+    const std::vector<Item> items = generate_items(100000, 1000 + GetParam());
+
+    // What tickdate gives, run on as many items as one argument list holds,
+    // and again after each item it stops at.
+    std::vector<std::string> expected(items.size());
+    std::vector<bool> failing(items.size(), false);
+    std::size_t next = 0;
+    while (next < items.size()) {
+        std::vector<std::string> arguments;
+        std::size_t end = next;
+        while (end < items.size() && arguments.size() + 2 <= 30000) {
+            arguments.insert(arguments.end(), items[end].arguments.begin(),
+                             items[end].arguments.end());
+            ++end;
+        }
+        const command::Result result =
+            command::run_program(TICKDATE_COMMAND, arguments, environment, Output::separate, "");
+        const std::vector<std::string> lines = split_lines(result.out);
+        ASSERT_LE(lines.size(), end - next);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            expected[next + i] = lines[i];
+        }
+        if (result.status == 0) {
+            ASSERT_EQ(lines.size(), end - next);
+            next = end;
+        } else {
+            ASSERT_EQ(result.status, 255);
+            ASSERT_LT(lines.size(), end - next);
+            failing[next + lines.size()] = true;
+            next += lines.size() + 1;
+        }
+    }
+
+    std::string input;
+    for (const Item& item : items) {
+        input += item.arguments[0];
+        if (item.arguments.size() == 2) {
+            input += " " + item.arguments[1];
+        }
+        input += "\n";
+    }
+    const command::Result result = run_lines({}, input, environment);
+    const std::vector<std::string> lines = split_lines(result.out);
+    ASSERT_EQ(lines.size(), items.size());
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < items.size() && mismatches < 10; ++i) {
+        if (lines[i] != expected[i]) {
+            ++mismatches;
+            ADD_FAILURE() << "line " << i + 1 << " " << testing::PrintToString(items[i].arguments)
+                          << ": " << lines[i] << " where tickdate gives " << expected[i];
+        }
+    }
+    // A message for exactly the items tickdate stops at.
+    std::set<std::size_t> reported;
+    for (const std::string& message : split_lines(result.err)) {
+        const std::size_t number_start = message.find(": -:");
+        ASSERT_NE(number_start, std::string::npos) << message;
+        reported.insert(std::stoul(message.substr(number_start + 4)) - 1);
+    }
+    std::set<std::size_t> failed;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (failing[i]) {
+            failed.insert(i);
+        }
+    }
+    EXPECT_TRUE(reported == failed)
+        << reported.size() << " reported, " << failed.size() << " stopped at";
+    EXPECT_GT(failed.size(), 0u);
+    EXPECT_EQ(result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, Agreement, testing::Range<std::size_t>(0, 11));
+
+}  // namespace
