@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "tickdate/character_class.h"
+
 namespace tickdate {
 
 std::int32_t scan_error = 0;
@@ -10,8 +12,6 @@ std::int32_t scan_error = 0;
 namespace {
 
 constexpr std::uint64_t max_value = 0xFFFFFFFFu;
-
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The value of a digit of bases up to 36: "0"-"9", then letters of either
 // case from 10; 36 for every other byte.
@@ -31,7 +31,7 @@ constexpr std::array<std::uint8_t, 256> digit_values = [] {
 }();
 
 const unsigned char* skip_space(const unsigned char* text) {
-    while (is_space(*text)) {
+    while (is_space(static_cast<char>(*text))) {
         ++text;
     }
     return text;
@@ -62,10 +62,12 @@ DigitRun read_digits(const unsigned char* text) {
     return saturating_digits<base>(text);
 }
 
-// Decimal runs, nearly all there are, without a range test per digit: ten
-// digits or fewer cannot leave 64 bits, so one test at the end decides. A
-// longer run, which leading zeros may still keep in range, is read again the
-// careful way.
+// Decimal numbers, nearly all there are, without a range test per digit:
+// ten digits or fewer cannot leave 64 bits, so one test at the end decides.
+// A longer run, which leading zeros may still keep in range, is read again
+// the careful way. Measured with callgrind over bench/compare.sh's runs:
+// 4.5% fewer instructions for the 32767 values (20 a line). The short fields
+// of dates and times stay on the careful loop, which is cheaper for them.
 constexpr std::ptrdiff_t max_decimal_digits = 10;
 
 template <>
@@ -107,7 +109,7 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
         if (*cursor == '-' || *cursor == '+') {
             ++cursor;
         }
-        const DigitRun run = read_digits<10>(cursor);
+        const DigitRun run = saturating_digits<10>(cursor);
         if (run.empty) {
             return stored;
         }

@@ -70,7 +70,7 @@ std::string temporary_path(const std::string& name) {
 }
 
 std::string write_file(const std::string& name, const std::string& bytes) {
-    const std::string path = temporary_path(name);
+    std::string path = temporary_path(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -111,9 +111,9 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
                       bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
                           bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
                           bad(5, "2147501648", "no local time") +
-                          bad(6, "-5", "a word begins with \"-\" or \"/\"") +
-                          bad(7, "/x", "a word begins with \"-\" or \"/\"") +
-                          bad(8, "-", "a word begins with \"-\" or \"/\"") +
+                          bad(6, "-5", R"(a word begins with "-" or "/")") +
+                          bad(7, "/x", R"(a word begins with "-" or "/")") +
+                          bad(8, "-", R"(a word begins with "-" or "/")") +
                           bad(9, "1 2", "more words than one item") +
                           bad(10, "12/25/03 1000000000", "more words than one item") +
                           bad(11, "12/25/03 10:30 x", "more words than one item") +
@@ -122,14 +122,14 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
                      {{},
                       nul_line + "1000000000\n",
                       "\n9/8/2001 21:46:40\n",
-                      bad(1, "1000\\000000000", "a NUL byte"),
+                      bad(1, R"(1000\000000000)", "a NUL byte"),
                       1},
                      // Quotes, backslashes and control bytes are escaped in the
                      // message; a long text is cut short.
                      {{},
                       "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
                       "\n\n",
-                      bad(1, "\\\"a\\\\b\\001\\t", "no local time") +
+                      bad(1, R"(\"a\\b\001\t)", "no local time") +
                           bad(2, std::string(80, '9') + "...", "more than 32 bits"),
                       1},
                  });
@@ -554,7 +554,8 @@ std::vector<Item> generate_items(std::size_t count, std::uint64_t seed) {
         const std::uint64_t year_draw = (draw >> 20) % 80;
         const std::string year = (draw >> 27) % 2 == 0 ? std::to_string(year_draw + 1965)
                                                        : std::to_string((year_draw + 65) % 100);
-        const std::string date = month + "/" + day + "/" + year;
+        std::string date = month;
+        date.append("/").append(day).append("/").append(year);
         const std::string clock =
             std::to_string((draw >> 34) % 26) + ":" + std::to_string((draw >> 40) % 62);
         switch (draw % 10) {
