@@ -13,8 +13,20 @@
  *       // local: 9/8/2001 21:46:40 (tm_mon 8, tm_year 101), tm_isdst 2
  *   }
  *
- * The meaning of every field and result is that of the C++ header, named
- * there without the tickdate_ prefix.
+ * Each name is that of tickdate/timemodel.h with the tickdate_ prefix, and
+ * means the same; this header says what it means too, so that it can be
+ * read on its own.
+ *
+ * Local standard time is UTC minus the zone's offset; daylight time is
+ * `shift` seconds ahead of it between two days of each year. When daylight
+ * saving starts the clock jumps forward by the shift (the readings in
+ * between are skipped); when it ends the clock falls back (the readings in
+ * between occur twice, first as daylight time).
+ *
+ * Time values are int32_t seconds since 1970-01-01 00:00:00 UTC: a 64-bit
+ * time_t passed to them is narrowed, so check its range (0 to 2147483647)
+ * first. -1 is the failure value of tickdate_time_of_local() and is never
+ * converted.
  *
  * On ELF hosts these functions are also the whole of the shared library
  * libtickdate.so.2 (link with -ltickdate, or load it at run time); the
@@ -58,7 +70,10 @@ extern "C" {
 #define TICKDATE_C_API
 #endif
 
-/* Calendar fields of a local moment; see BrokenDownTime. */
+/* Calendar fields of a local moment. On output tm_isdst is -1 when the zone
+ * has no daylight saving and otherwise a TICKDATE_DST_ class; on input to
+ * tickdate_time_of_local() it is the hint for the repeated hour (non-zero:
+ * daylight time, zero: standard time). */
 typedef struct tickdate_broken_down_time {
     int32_t tm_sec;
     int32_t tm_min;
@@ -71,7 +86,10 @@ typedef struct tickdate_broken_down_time {
     int32_t tm_isdst;
 } tickdate_broken_down_time;
 
-/* tm_isdst on output, when the zone has daylight saving. */
+/* tm_isdst on output, when the zone has daylight saving: standard time, the
+ * first `shift` seconds of daylight time (the skipped stretch), daylight
+ * time, and the repeated stretch (reported by tickdate_time_of_local()
+ * only; tickdate_local_time_of() reports it as standard time). */
 enum {
     TICKDATE_DST_STANDARD = 0,
     TICKDATE_DST_START_HOUR = 1,
@@ -79,8 +97,17 @@ enum {
     TICKDATE_DST_END_HOUR = 3
 };
 
-/* A zone rule; see ZoneRule. tickdate_make_zone() gives a rule whose window
- * breaks ZoneRule's ranges the built-in window. */
+/* A zone rule. Local standard time is UTC minus minutes_west minutes. The
+ * names are up to three bytes; an empty dst_name means no daylight saving.
+ * Each end of the daylight-saving window is a month (1-12), a week form, a
+ * day and a second of that day:
+ *   week 0:        `day` is the day of the month, 1-31;
+ *   week 1 to 4:   `day` (0-6) days after the week-th Sunday of the month;
+ *   week -1 to -4: `day` (0-6) days after the week-th last Sunday;
+ * start_time counts in standard time and end_time in daylight time; shift
+ * is daylight minus standard time, -86399 to 86399 seconds. The times take
+ * any value. tickdate_make_zone() gives a rule whose window breaks these
+ * ranges the built-in window. */
 typedef struct tickdate_zone_rule {
     int32_t minutes_west;
     char std_name[4];
@@ -96,7 +123,10 @@ typedef struct tickdate_zone_rule {
     int32_t shift;
 } tickdate_zone_rule;
 
-/* ReadingStop. */
+/* How far tickdate_read_tz_value() went: no text (the built-in rule); one
+ * or two bytes (ignored); a name at UTC; a name and an offset; a daylight
+ * name too (the built-in window); a window stored; a window that failed
+ * (the built-in window). */
 enum {
     TICKDATE_READING_ABSENT = 0,
     TICKDATE_READING_TOO_SHORT = 1,
@@ -107,7 +137,8 @@ enum {
     TICKDATE_READING_RULE_REJECTED = 6
 };
 
-/* RuleFailure. */
+/* Why a window failed: a number without its comma, a month, week or day
+ * out of its range, a shift out of its range, text after the shift. */
 enum {
     TICKDATE_RULE_FAILURE_NONE = 0,
     TICKDATE_RULE_FAILURE_MISSING_COMMA = 1,
@@ -116,7 +147,10 @@ enum {
     TICKDATE_RULE_FAILURE_TEXT_AFTER_SHIFT = 4
 };
 
-/* ZoneReading. */
+/* What tickdate_read_tz_value() read. rejected_at is the byte offset of
+ * the failing number, of its missing comma, or of the text after the
+ * shift; offset_end where the offset ended (where the daylight name
+ * starts). */
 typedef struct tickdate_zone_reading {
     tickdate_zone_rule rule;
     int32_t stop;           /* TICKDATE_READING_... */
@@ -135,7 +169,9 @@ typedef struct tickdate_zone {
     } opaque;
 } tickdate_zone;
 
-/* LocalKind. */
+/* What a wall-clock reading is: shown once; skipped when the clock jumps
+ * forward; shown twice when it falls back; no time value (outside
+ * 1970..2037 or 0..2147483647, or before the clock's first reading). */
 enum {
     TICKDATE_LOCAL_UNIQUE = 0,
     TICKDATE_LOCAL_SKIPPED = 1,
@@ -143,7 +179,11 @@ enum {
     TICKDATE_LOCAL_NONE = 3
 };
 
-/* LocalLookup. */
+/* A lookup: `value` is what tickdate_time_of_local() gives with a non-zero
+ * hint (-1 for none). first_pass and second_pass are the values that show
+ * the reading, earlier first (both the one value when it is shown once);
+ * `transition` is where the clock falls back between them (repeated) or
+ * jumps over the reading (skipped). */
 typedef struct tickdate_local_lookup {
     int32_t kind; /* TICKDATE_LOCAL_... */
     int32_t value;
@@ -152,48 +192,69 @@ typedef struct tickdate_local_lookup {
     int32_t transition;
 } tickdate_local_lookup;
 
-/* The built-in rule. */
+/* The built-in rule: five hours west of UTC, "EST" and "EDT", daylight
+ * saving from 01:00 on the first Sunday in April to 02:00 on the last
+ * Sunday in October, one hour: EST5EDT,4,1,0,3600,10,-1,0,7200,3600. */
 TICKDATE_C_API tickdate_zone_rule tickdate_builtin_zone_rule(void);
 
-/* read_tz_value(); tz_value may be null. */
+/* Reads a TZ text, "NNN[offset[DDD[,9 numbers]]]", over the built-in rule:
+ * three bytes of standard name, an offset hours[:minutes[:seconds]] WEST
+ * of UTC (each part with its own sign), up to three bytes of daylight name,
+ * and the window as nine comma-led numbers (start month, week, day, time,
+ * end month, week, day, time, shift). Never fails: a window that fails any
+ * check leaves the built-in one. tz_value may be null. */
 TICKDATE_C_API tickdate_zone_reading tickdate_read_tz_value(const char* tz_value);
 
-/* make_zone() into *zone. */
+/* The zone of *rule into *zone, the tables that the conversions use
+ * derived. */
 TICKDATE_C_API void tickdate_make_zone(tickdate_zone* zone, const tickdate_zone_rule* rule);
 
-/* zone_from_tz() into *zone; tz_value may be null. */
+/* The zone of a TZ text (as tickdate_read_tz_value() reads it) into *zone;
+ * tz_value may be null. */
 TICKDATE_C_API void tickdate_zone_from_tz(tickdate_zone* zone, const char* tz_value);
 
-/* Zone::rule(), Zone::daylight_flag(), Zone::offset_seconds(). */
+/* The zone's rule; 1 exactly when it has daylight saving; its offset in
+ * seconds west of UTC (minutes_west * 60 within a day either way, otherwise
+ * 18000). */
 TICKDATE_C_API tickdate_zone_rule tickdate_zone_rule_of(const tickdate_zone* zone);
 TICKDATE_C_API int32_t tickdate_zone_daylight_flag(const tickdate_zone* zone);
 TICKDATE_C_API int32_t tickdate_zone_offset_seconds(const tickdate_zone* zone);
 
-/* local_time_of(): 1 with *result filled, or 0 with *result untouched. */
+/* The local wall-clock reading of `value`: 1 with *result filled, or 0 with
+ * *result untouched when `value` is -1 or its local standard time lies
+ * before 1970-01-01 00:00:00 or past 32 bits: west of UTC the first values
+ * after 0 have no reading, east of UTC the last before 2^31. */
 TICKDATE_C_API int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
                                           tickdate_broken_down_time* result);
 
-/* time_of_local(): the time value or -1; *local is rewritten. */
+/* The time value of the reading in *local (fields may lie outside their
+ * ranges and carry over), or -1 outside 1970..2037 or 0..2147483647. *local
+ * is rewritten: normalised, tm_wday and tm_yday filled in, tm_isdst set to
+ * its class. A reading in the skipped stretch is taken as standard time;
+ * one in the repeated stretch as daylight time when the entry tm_isdst is
+ * non-zero. */
 TICKDATE_C_API int32_t tickdate_time_of_local(const tickdate_zone* zone,
                                               tickdate_broken_down_time* local);
 
-/* look_up_local(). */
+/* Whether the reading in *reading (its tm_isdst, tm_wday and tm_yday
+ * ignored) is shown once, skipped, shown twice or has no value, with the
+ * values that show it, as the clock itself decides. */
 TICKDATE_C_API tickdate_local_lookup
 tickdate_look_up_local(const tickdate_zone* zone, const tickdate_broken_down_time* reading);
 
-/* NextClockChange's and ClockChange's record: the reading of value - 1 and
- * that of value, on the two sides of daylight saving. */
+/* A change of the clock between standard and daylight time: the value at
+ * which it changes, and the readings of value - 1 and of value. */
 typedef struct tickdate_clock_change {
     int32_t value;
     tickdate_broken_down_time before;
     tickdate_broken_down_time after;
 } tickdate_clock_change;
 
-/* max_clock_changes_per_year: room for every change of one year. */
+/* Room for every change of one year. */
 enum { TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR = 16 };
 
-/* next_clock_change(): 1 with *change filled, or 0 with *change untouched
- * when no change follows `after`. */
+/* The first change of the clock after `after`: 1 with *change filled, or 0
+ * with *change untouched when none follows up to 2147483647. */
 TICKDATE_C_API int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
                                               tickdate_clock_change* change);
 
@@ -213,7 +274,7 @@ enum { TICKDATE_DST_NO_LOCAL_TIME = -2 };
  * datetime64 column reads as "not a time". */
 #define TICKDATE_NO_WALL_SECONDS INT64_MIN
 
-/* local_time_of() of values[0..count) into results[i]; converted[i] (may
+/* tickdate_local_time_of() of values[0..count) into results[i]; converted[i] (may
  * be null: not wanted) is 1, or 0 for a value with no local time, whose
  * record is then all zero. Returns how many converted. */
 TICKDATE_C_API size_t tickdate_local_times_of(const tickdate_zone* zone, const int32_t* values,
@@ -229,20 +290,20 @@ TICKDATE_C_API size_t tickdate_local_times_of(const tickdate_zone* zone, const i
 TICKDATE_C_API size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values,
                                                size_t count, int64_t* walls, int8_t* classes);
 
-/* time_of_local() of each reading into values[i], each with its own
+/* tickdate_time_of_local() of each reading into values[i], each with its own
  * tm_isdst as the hint; the readings are read only (a copy is rewritten).
  * Returns how many values are not -1. */
 TICKDATE_C_API size_t tickdate_times_of_local(const tickdate_zone* zone,
                                               const tickdate_broken_down_time* readings,
                                               size_t count, int32_t* values);
 
-/* look_up_local() of each reading into lookups[i]. Returns how many lookups
+/* tickdate_look_up_local() of each reading into lookups[i]. Returns how many lookups
  * are not TICKDATE_LOCAL_NONE. */
 TICKDATE_C_API size_t tickdate_look_up_locals(const tickdate_zone* zone,
                                               const tickdate_broken_down_time* readings,
                                               size_t count, tickdate_local_lookup* lookups);
 
-/* clock_changes(): the changes of the clock whose `after` reading lies in
+/* The changes of the clock whose `after` reading lies in
  * `year`, in increasing order, the first `capacity` of them into
  * changes[0..capacity) (TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR always holds
  * them all). Returns how many the year has, which may exceed `capacity`;
