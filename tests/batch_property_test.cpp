@@ -41,7 +41,7 @@ constexpr std::uint32_t spread_values = instrumented ? 4096 : 16384;
 // Piece sizes around the size from which a batch builds its tables.
 constexpr std::size_t piece_sizes[] = {1, 2, 5, 31, 127, 128, 129, 500, 4000};
 
-bool same_record(const Record& a, const Record& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing_zone::same_bytes;
 
 std::vector<tickdate_zone> sample_zones() {
     std::vector<tickdate_zone> zones;
@@ -152,7 +152,7 @@ TEST_F(BatchProperty, LocalTimesAreTheSingleCallsRecords) {
             for (std::size_t i = first; i < first + count; ++i) {
                 ASSERT_EQ(converted[i], expected_converted[i])
                     << "zone " << z << " value " << values[i];
-                ASSERT_TRUE(same_record(records[i], expected[i]))
+                ASSERT_TRUE(same_bytes(records[i], expected[i]))
                     << "zone " << z << " value " << values[i];
                 expected_found += expected_converted[i];
             }
@@ -258,7 +258,7 @@ TEST_F(BatchProperty, YearChangesAreTheLibrarysAndTheNextChangesInTurn) {
                 ASSERT_EQ(changes[i].after.tm_year + 1900, year);
                 Record before;
                 ASSERT_EQ(tickdate_local_time_of(&zone, changes[i].value - 1, &before), 1);
-                ASSERT_TRUE(same_record(before, changes[i].before));
+                ASSERT_TRUE(same_bytes(before, changes[i].before));
             }
             if (count > 0) {
                 ASSERT_EQ(std::memcmp(&first, &changes[0], sizeof first), 0);
@@ -395,8 +395,8 @@ TEST(BatchEdges, AValueWithoutLocalTimeDoesNotStopTheBatch) {
     ASSERT_EQ(tickdate_local_times_of(&zone, values, 4, records, converted), 2u);
     const unsigned char expected[] = {1, 0, 0, 1};
     EXPECT_EQ(std::memcmp(converted, expected, 4), 0);
-    EXPECT_TRUE(same_record(records[1], Record{}));
-    EXPECT_TRUE(same_record(records[2], Record{}));
+    EXPECT_TRUE(same_bytes(records[1], Record{}));
+    EXPECT_TRUE(same_bytes(records[2], Record{}));
     EXPECT_EQ(records[3].tm_hour, 1);
     EXPECT_EQ(records[3].tm_isdst, TICKDATE_DST_STANDARD);
     std::int64_t walls[4];

@@ -8,16 +8,13 @@
 #include "explicit_sample.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_c.h"
+#include "zone_fixture.h"
 
 namespace {
 
 constexpr std::uint32_t sample_size = 100000;
 
-template <typename A, typename B>
-bool same_bytes(const A& a, const B& b) {
-    static_assert(sizeof a == sizeof b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using testing_zone::same_bytes;
 
 TEST(CInterface, ConvertsAsTheCppApi) {
     for (const char* rule : explicit_sample::rules) {

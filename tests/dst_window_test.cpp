@@ -45,8 +45,8 @@ TEST(DstWindow, PlacesBothEndsOfTheYear) {
         const tickdate::Zone zone = tickdate::zone_from_tz(c.tz);
         const DstWindow window = tickdate::ZoneTables::window(zone, c.leap, c.jan1_weekday);
         EXPECT_EQ(window.start_yday, c.start_yday)
-            << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
-        EXPECT_EQ(window.end_yday, c.end_yday) << (c.tz ? c.tz : "built-in") << " leap " << c.leap;
+            << testing_zone::label(c.tz) << " leap " << c.leap;
+        EXPECT_EQ(window.end_yday, c.end_yday) << testing_zone::label(c.tz) << " leap " << c.leap;
     }
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-using explicit_sample::same_record;
+using testing_zone::same_bytes;
+
 using tickdate::ReadingStop;
 using tickdate::RuleFailure;
 using tickdate::ZoneReading;
@@ -21,31 +22,31 @@ using tickdate::ZoneRule;
 
 constexpr std::uint32_t sample_size = 200000;
 
-bool same_rule(const ZoneRule& a, const ZoneRule& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-const char* shown(const char* tz) { return tz == nullptr ? "(absent)" : tz; }
-
 TEST(ExplicitApi, ConvertsExactlyAsTheActiveZone) {
     for (const char* rule : explicit_sample::rules) {
         const testing_zone::ScopedZone active(rule);
         const tickdate::Zone zone = tickdate::zone_from_tz(rule);
-        ASSERT_EQ(zone.offset_seconds(), tickdate::zone_offset_seconds()) << shown(rule);
+        ASSERT_EQ(zone.offset_seconds(), tickdate::zone_offset_seconds())
+            << testing_zone::label(rule);
         for (std::uint32_t i = 0; i < sample_size; ++i) {
             const tickdate::TimeValue value = explicit_sample::sample_value(i);
             tickdate::BrokenDownTime local;
             const bool converted = tickdate::local_time_of(zone, value, local);
             const tickdate::BrokenDownTime* expected = tickdate::local_time_of(value);
-            ASSERT_EQ(converted, expected != nullptr) << shown(rule) << ", value " << value;
+            ASSERT_EQ(converted, expected != nullptr)
+                << testing_zone::label(rule) << ", value " << value;
             if (converted) {
-                ASSERT_TRUE(same_record(local, *expected)) << shown(rule) << ", value " << value;
+                ASSERT_TRUE(same_bytes(local, *expected))
+                    << testing_zone::label(rule) << ", value " << value;
             }
 
             tickdate::BrokenDownTime reading = explicit_sample::sample_reading(i);
             tickdate::BrokenDownTime expected_reading = reading;
             ASSERT_EQ(tickdate::time_of_local(zone, reading),
                       tickdate::time_of_local(expected_reading))
-                << shown(rule) << ", reading " << i;
-            ASSERT_TRUE(same_record(reading, expected_reading)) << shown(rule) << ", reading " << i;
+                << testing_zone::label(rule) << ", reading " << i;
+            ASSERT_TRUE(same_bytes(reading, expected_reading))
+                << testing_zone::label(rule) << ", reading " << i;
         }
     }
 }
@@ -61,7 +62,7 @@ struct ReadingCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadingCase& c) {
-    return out << "TZ=" << shown(c.tz);
+    return out << "TZ=" << testing_zone::label(c.tz);
 }
 
 class ReadTzValue : public testing::TestWithParam<ReadingCase> {};
@@ -79,8 +80,8 @@ TEST_P(ReadTzValue, ReportsHowFarItRead) {
     ZoneRule rule = tickdate::builtin_zone_rule;
     std::int32_t flag = 1;
     testing_zone::read_zone_rule(c.tz, rule, flag);
-    EXPECT_TRUE(same_rule(reading.rule, rule));
-    EXPECT_TRUE(same_rule(tickdate::zone_rule_from_tz(c.tz), rule));
+    EXPECT_TRUE(same_bytes(reading.rule, rule));
+    EXPECT_TRUE(same_bytes(tickdate::zone_rule_from_tz(c.tz), rule));
     EXPECT_EQ(tickdate::zone_from_tz(c.tz).daylight_flag(), flag);
 }
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Zone, DefaultIsTheBuiltInRule) {
     const tickdate::Zone zone;
-    EXPECT_TRUE(same_rule(zone.rule(), tickdate::builtin_zone_rule));
+    EXPECT_TRUE(same_bytes(zone.rule(), tickdate::builtin_zone_rule));
     EXPECT_EQ(zone.daylight_flag(), 1);
     EXPECT_EQ(zone.offset_seconds(), 18000);
     static_assert(std::is_trivially_copyable_v<tickdate::Zone>);
@@ -157,7 +158,7 @@ TEST(Zone, DerivesTheFlagAndTheOffsetFromTheRule) {
         const tickdate::Zone zone = tickdate::make_zone(rule);
         EXPECT_EQ(zone.daylight_flag(), c.flag) << c.minutes_west << " " << c.dst_name;
         EXPECT_EQ(zone.offset_seconds(), c.offset_seconds) << c.minutes_west;
-        EXPECT_TRUE(same_rule(zone.rule(), rule));
+        EXPECT_TRUE(same_bytes(zone.rule(), rule));
     }
 }
 
@@ -184,14 +185,14 @@ TEST(Zone, RuleOutsideItsRangesGetsTheBuiltInWindow) {
         expected.minutes_west = southern.minutes_west;
         std::memcpy(expected.std_name, southern.std_name, sizeof expected.std_name);
         std::memcpy(expected.dst_name, southern.dst_name, sizeof expected.dst_name);
-        EXPECT_TRUE(same_rule(zone.rule(), expected));
+        EXPECT_TRUE(same_bytes(zone.rule(), expected));
         tickdate::BrokenDownTime local;
         EXPECT_TRUE(tickdate::local_time_of(zone, 1000000000, local));
     }
     // Within the ranges the rule is kept as it is, times included.
     southern.start_time = INT32_MIN;
     southern.end_time = INT32_MAX;
-    EXPECT_TRUE(same_rule(tickdate::make_zone(southern).rule(), southern));
+    EXPECT_TRUE(same_bytes(tickdate::make_zone(southern).rule(), southern));
 }
 
 }  // namespace

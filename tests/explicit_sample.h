@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tickdate/timemodel.h"
+#include "zone_fixture.h"
 
 namespace explicit_sample {
 
@@ -23,9 +24,7 @@ inline constexpr const char* rules[] = {
     "XYZ25QRS,4,4,6,-3600,10,-4,3,90000,-600",
 };
 
-inline bool same_record(const tickdate::BrokenDownTime& a, const tickdate::BrokenDownTime& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using testing_zone::same_bytes;
 
 // One value's trip: its local reading, and that reading converted back
 // with the hint 1, the record as the conversion leaves it.
@@ -36,8 +35,8 @@ struct Trip {
     tickdate::BrokenDownTime rewritten;
 
     bool operator==(const Trip& other) const {
-        return converted == other.converted && same_record(local, other.local) &&
-               back == other.back && same_record(rewritten, other.rewritten);
+        return converted == other.converted && same_bytes(local, other.local) &&
+               back == other.back && same_bytes(rewritten, other.rewritten);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "reading.h"
 #include "tickdate/timemodel.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct LookupCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const LookupCase& c) {
-    return out << (c.tz == nullptr ? "(built-in)" : c.tz) << " " << reading_of(c.reading);
+    return out << testing_zone::label(c.tz) << " " << reading_of(c.reading);
 }
 
 class LookUpLocal : public testing::TestWithParam<LookupCase> {};
@@ -39,7 +40,7 @@ TEST_P(LookUpLocal, NamesTheCaseAndItsTimeValues) {
     EXPECT_EQ(lookup.transition, c.transition);
 }
 
-constexpr const char* southern = "AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600";
+constexpr const char* southern = testing_zone::southern;
 
 INSTANTIATE_TEST_SUITE_P(
     Readings, LookUpLocal,
@@ -145,8 +146,7 @@ TEST(LookUpLocalProperty, AgreesWithBothConversions) {
             const tickdate::TimeValue daylight_pass = tickdate::time_of_local(zone, first);
             const tickdate::TimeValue standard_pass = tickdate::time_of_local(zone, second);
             const auto where = [&] {
-                return testing::Message()
-                       << (rule == nullptr ? "(built-in)" : rule) << " " << reading_of(at);
+                return testing::Message() << testing_zone::label(rule) << " " << reading_of(at);
             };
             ASSERT_EQ(lookup.value, daylight_pass) << where();
             ASSERT_EQ(lookup.first_pass, daylight_pass) << where();

@@ -22,7 +22,7 @@ struct SundayRule {
 };
 
 inline std::ostream& operator<<(std::ostream& out, const SundayRule& rule) {
-    return out << "TZ=" << (rule.tz == nullptr ? "(built-in)" : rule.tz);
+    return out << "TZ=" << testing_zone::label(rule.tz);
 }
 
 inline constexpr SundayRule builtin_rule{nullptr, 18000, 4, 1, 3600, 10, -1, 7200, 3600};

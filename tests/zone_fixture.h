@@ -4,10 +4,26 @@
 #ifndef TICKDATE_TESTS_ZONE_FIXTURE_H
 #define TICKDATE_TESTS_ZONE_FIXTURE_H
 
+#include <cstring>
+
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 
 namespace testing_zone {
+
+// How a test names a TZ value in its messages: the value, or "(built-in)"
+// for none.
+inline const char* label(const char* tz_value) {
+    return tz_value == nullptr ? "(built-in)" : tz_value;
+}
+
+// Whether two records hold the same bytes: rules, readings and the C
+// interface's structs beside the C++ ones.
+template <typename A, typename B>
+bool same_bytes(const A& a, const B& b) {
+    static_assert(sizeof(A) == sizeof(B));
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 inline constexpr const char* builtin = nullptr;
 // Ten hours east, daylight saving from the last Sunday in October (02:00)

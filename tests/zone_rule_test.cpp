@@ -37,7 +37,7 @@ struct ZoneCase {
 };
 
 std::ostream& operator<<(std::ostream& out, const ZoneCase& c) {
-    return out << "TZ=" << (c.tz == nullptr ? "(absent)" : c.tz);
+    return out << "TZ=" << testing_zone::label(c.tz);
 }
 
 class ReadZoneRule : public testing::TestWithParam<ZoneCase> {};
@@ -177,7 +177,7 @@ TEST(ZoneOffsetSeconds, FallsBackToFiveHoursOutsideOneDay) {
     };
     for (const auto& [tz, seconds] : cases) {
         const testing_zone::ScopedZone zone(tz);
-        EXPECT_EQ(tickdate::zone_offset_seconds(), seconds) << (tz == nullptr ? "built-in" : tz);
+        EXPECT_EQ(tickdate::zone_offset_seconds(), seconds) << testing_zone::label(tz);
     }
 }
 

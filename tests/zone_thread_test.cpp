@@ -14,6 +14,7 @@
 #include "explicit_sample.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_c.h"
+#include "zone_fixture.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ZoneThreads, EightRulesAtOnceMatchOneThread) {
         ASSERT_EQ(found[r].size(), expected[r].size());
         for (std::uint32_t i = 0; i < sample_size; ++i) {
             ASSERT_EQ(found[r][i], expected[r][i])
-                << "TZ=" << (rule == nullptr ? "(absent)" : rule) << ", value "
+                << "TZ=" << testing_zone::label(rule) << ", value "
                 << explicit_sample::sample_value(i);
         }
     }
