@@ -2,17 +2,20 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 
 #include "driver.h"
 #include "format.h"
 #include "scan.h"
+#include "tickdate/calendar.h"
+#include "tickdate/character_class.h"
 
 namespace tickdate::lines {
 
 namespace {
 
-// The scanners' white space: the bytes 9 to 13 and 32.
-bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// The scanners' white space, for a byte of a line.
+bool is_space(unsigned char c) { return tickdate::is_space(static_cast<char>(c)); }
 
 enum class Reason {
     None,
@@ -32,37 +35,25 @@ enum class Reason {
 };
 
 const char* reason_text(Reason reason) {
-    switch (reason) {
-        case Reason::None:
-            break;
-        case Reason::OutOfRange:
-            return "more than 32 bits";
-        case Reason::NoLocalTime:
-            return "no local time";
-        case Reason::Switch:
-            return "a word begins with \"-\" or \"/\"";
-        case Reason::ExtraWords:
-            return "more words than one item";
-        case Reason::NulByte:
-            return "a NUL byte";
-        case Reason::TextAfter:
-            return "text after the value";
-        case Reason::Month:
-            return "month out of range";
-        case Reason::Day:
-            return "day out of range";
-        case Reason::Hour:
-            return "hour out of range";
-        case Reason::Minute:
-            return "minute out of range";
-        case Reason::Second:
-            return "second out of range";
-        case Reason::HexWithoutPrefix:
-            return "hexadecimal digits without \"0x\"";
-        case Reason::NoField:
-            return "no such field";
-    }
-    return "";
+    // In the order of Reason.
+    static constexpr const char* texts[] = {
+        "",
+        "more than 32 bits",
+        "no local time",
+        "a word begins with \"-\" or \"/\"",
+        "more words than one item",
+        "a NUL byte",
+        "text after the value",
+        "month out of range",
+        "day out of range",
+        "hour out of range",
+        "minute out of range",
+        "second out of range",
+        "hexadecimal digits without \"0x\"",
+        "no such field",
+    };
+    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NoField) + 1);
+    return texts[static_cast<std::size_t>(reason)];
 }
 
 struct ItemResult {
@@ -70,33 +61,11 @@ struct ItemResult {
     std::size_t length;  // of the result line in `result`, "\n" included; 0: no item
 };
 
-// --strict on a date argument and its time argument (null for none).
-Reason strict_date(const char* date_text, const char* time_text) {
-    BrokenDownTime date;
+// --strict on a time argument.
+Reason strict_time(const char* time_text) {
+    BrokenDownTime time;
     std::int32_t error = 0;
     const char* end = nullptr;
-    scan_date(date_text, date, error, end);
-    if (error != 0) {
-        return Reason::OutOfRange;
-    }
-    if (*end != '\0') {
-        return Reason::TextAfter;
-    }
-    if (date.tm_mon < 1 || date.tm_mon > 12) {
-        return Reason::Month;
-    }
-    // The year as the conversion windows it; only its leap flag counts here.
-    const std::int32_t year = date.tm_year % 4;
-    const std::int32_t month = date.tm_mon;
-    const std::int32_t days =
-        days_before_month[month] - days_before_month[month - 1] + (month == 2 && year == 0 ? 1 : 0);
-    if (date.tm_mday < 1 || date.tm_mday > days) {
-        return Reason::Day;
-    }
-    if (time_text == nullptr) {
-        return Reason::None;
-    }
-    BrokenDownTime time;
     const int fields = scan_time(time_text, time, error, end);
     if (error != 0) {
         return Reason::OutOfRange;
@@ -114,6 +83,31 @@ Reason strict_date(const char* date_text, const char* time_text) {
         return Reason::Second;
     }
     return Reason::None;
+}
+
+// --strict on a date argument and its time argument (null for none).
+Reason strict_date(const char* date_text, const char* time_text) {
+    BrokenDownTime date;
+    std::int32_t error = 0;
+    const char* end = nullptr;
+    scan_date(date_text, date, error, end);
+    if (error != 0) {
+        return Reason::OutOfRange;
+    }
+    if (*end != '\0') {
+        return Reason::TextAfter;
+    }
+    if (date.tm_mon < 1 || date.tm_mon > 12) {
+        return Reason::Month;
+    }
+    // The year as the conversion windows it; only its leap flag counts here.
+    const std::int32_t leap = date.tm_year % 4 == 0 ? 1 : 0;
+    const std::int32_t days =
+        month_start_yday(date.tm_mon, leap) - month_start_yday(date.tm_mon - 1, leap);
+    if (date.tm_mday < 1 || date.tm_mday > days) {
+        return Reason::Day;
+    }
+    return time_text == nullptr ? Reason::None : strict_time(time_text);
 }
 
 // --strict on a number argument.
@@ -136,118 +130,150 @@ Reason strict_number(const char* text) {
     return *end != '\0' ? Reason::TextAfter : Reason::None;
 }
 
-// Converts the item of `length` bytes at `item` (item[length] writable, and
-// restored) into `result`, which holds result_line_size + zone_name_size
-// bytes.
-ItemResult convert_item(const Filter& filter, char* item, std::size_t length, char* result) {
-    // Up to three words, in one pass that also finds a NUL byte and the
-    // "/" that every date has: a third word is always one too many.
-    std::size_t starts[3];
-    std::size_t ends[3];
-    int words = 0;
-    bool slash = false;
+// The words of an item: up to two, and whether any holds the "/" that
+// every date has.
+struct Words {
+    std::size_t starts[2];
+    std::size_t ends[2];
+    int count;
+    bool slash;
+};
+
+// The end of the word that starts at `at`, or `length` past the item's end
+// when a NUL byte stops it.
+std::size_t word_end(const char* item, std::size_t at, std::size_t length, bool& slash) {
+    for (; at < length; ++at) {
+        const auto c = static_cast<unsigned char>(item[at]);
+        if (c <= ' ') {
+            if (c == '\0') {
+                return length + 1;
+            }
+            if (is_space(c)) {
+                break;
+            }
+        }
+        slash = slash || c == '/';
+    }
+    return at;
+}
+
+// Splits the item into words, in one pass that also finds a NUL byte: a
+// third word is always one too many.
+Reason split_words(const char* item, std::size_t length, Words& words) {
+    words = {{0, 0}, {0, 0}, 0, false};
     std::size_t at = 0;
-    while (words < 3) {
+    while (true) {
         while (at < length && is_space(static_cast<unsigned char>(item[at]))) {
             ++at;
         }
         if (at == length) {
-            break;
+            return Reason::None;
         }
-        starts[words] = at;
-        for (; at < length; ++at) {
-            const auto c = static_cast<unsigned char>(item[at]);
-            if (c <= ' ') {
-                if (c == '\0') {
-                    return {Reason::NulByte, 0};
-                }
-                if (is_space(c)) {
-                    break;
-                }
-            }
-            slash = slash || c == '/';
+        if (words.count == 2) {
+            return std::memchr(item + at, '\0', length - at) != nullptr ? Reason::NulByte
+                                                                        : Reason::ExtraWords;
         }
-        ends[words] = at;
-        ++words;
+        const std::size_t end = word_end(item, at, length, words.slash);
+        if (end > length) {
+            return Reason::NulByte;
+        }
+        words.starts[words.count] = at;
+        words.ends[words.count] = end;
+        ++words.count;
+        at = end;
     }
-    if (words == 0) {
+}
+
+// The zone name in force appended to the local time of `length` bytes in
+// `result`; the new length.
+std::size_t with_zone_name(const Filter& filter, const BrokenDownTime& local, char* result,
+                           std::size_t length) {
+    const ZoneRule& rule = filter.zone->rule();
+    const char* name =
+        is_daylight(static_cast<DstClass>(local.tm_isdst)) ? rule.dst_name : rule.std_name;
+    const std::size_t name_length = ::strnlen(name, zone_name_size);
+    char* out = result + length - 1;
+    *out++ = ' ';
+    std::memcpy(out, name, name_length);
+    out += name_length;
+    *out++ = '\n';
+    return static_cast<std::size_t>(out - result);
+}
+
+// A date and its time (or null) into `result`.
+ItemResult convert_date_item(const Filter& filter, BrokenDownTime& date, const char* first,
+                             const char* second, char* result) {
+    // A second word is the date's time when it holds ":", as the next
+    // argument is for tickdate.
+    const char* time_text =
+        second != nullptr && std::strchr(second, ':') != nullptr ? second : nullptr;
+    if (second != nullptr && time_text == nullptr) {
+        return {Reason::ExtraWords, 0};
+    }
+    if (filter.options.strict) {
+        if (const Reason reason = strict_date(first, time_text); reason != Reason::None) {
+            return {reason, 0};
+        }
+    }
+    return {Reason::None, convert_date_argument(*filter.zone, date, time_text, result)};
+}
+
+// A time value into `result`.
+ItemResult convert_number_item(const Filter& filter, const char* text, char* result) {
+    if (filter.options.strict) {
+        if (const Reason reason = strict_number(text); reason != Reason::None) {
+            return {reason, 0};
+        }
+    }
+    BrokenDownTime local;
+    std::int32_t error = 0;
+    const NumberConversion number =
+        convert_number_argument(*filter.zone, text, result, local, error);
+    switch (number.outcome) {
+        case NumberOutcome::OutOfRange:
+            return {Reason::OutOfRange, 0};
+        case NumberOutcome::NoLocalTime:
+            return {Reason::NoLocalTime, 0};
+        case NumberOutcome::Converted:
+            break;
+    }
+    return {Reason::None, filter.options.name ? with_zone_name(filter, local, result, number.length)
+                                              : number.length};
+}
+
+// Converts the item of `length` bytes at `item` (item[length] writable, and
+// restored) into `result`, which holds result_line_size + zone_name_size
+// bytes.
+ItemResult convert_item(const Filter& filter, char* item, std::size_t length, char* result) {
+    Words words;
+    if (const Reason reason = split_words(item, length, words); reason != Reason::None) {
+        return {reason, 0};
+    }
+    if (words.count == 0) {
         return {Reason::None, 0};
     }
-    if (words == 3 || std::memchr(item + at, '\0', length - at) != nullptr) {
-        return {std::memchr(item, '\0', length) != nullptr ? Reason::NulByte : Reason::ExtraWords,
-                0};
-    }
-    char* const first = item + starts[0];
+    char* const first = item + words.starts[0];
     if (first[0] == '-' || first[0] == '/') {
         return {Reason::Switch, 0};
     }
-    char* const second = words == 2 ? item + starts[1] : nullptr;
+    char* const second = words.count == 2 ? item + words.starts[1] : nullptr;
     // The words as NUL-terminated texts for the scanners; the bytes that
     // end them are white space or item[length], put back before returning.
-    const char saved_first = item[ends[0]];
-    const char saved_second = words == 2 ? item[ends[1]] : '\0';
-    item[ends[0]] = '\0';
-    if (words == 2) {
-        item[ends[1]] = '\0';
+    const char saved[2] = {item[words.ends[0]], second != nullptr ? item[words.ends[1]] : '\0'};
+    item[words.ends[0]] = '\0';
+    if (second != nullptr) {
+        item[words.ends[1]] = '\0';
     }
-
-    ItemResult outcome{Reason::None, 0};
     BrokenDownTime date;
-    if (slash && is_date_argument(first, date)) {
-        // A second word is the date's time when it holds ":", as the next
-        // argument is for tickdate.
-        const char* time_text = nullptr;
-        if (second != nullptr) {
-            time_text = std::strchr(second, ':') != nullptr ? second : nullptr;
-            if (time_text == nullptr) {
-                outcome.reason = Reason::ExtraWords;
-            }
-        }
-        if (outcome.reason == Reason::None && filter.options.strict) {
-            outcome.reason = strict_date(first, time_text);
-        }
-        if (outcome.reason == Reason::None) {
-            outcome.length = convert_date_argument(*filter.zone, date, time_text, result);
-        }
-    } else if (second != nullptr) {
-        outcome.reason = Reason::ExtraWords;
-    } else {
-        if (filter.options.strict) {
-            outcome.reason = strict_number(first);
-        }
-        if (outcome.reason == Reason::None) {
-            BrokenDownTime local;
-            std::int32_t error = 0;
-            const NumberConversion number =
-                convert_number_argument(*filter.zone, first, result, local, error);
-            switch (number.outcome) {
-                case NumberOutcome::OutOfRange:
-                    outcome.reason = Reason::OutOfRange;
-                    break;
-                case NumberOutcome::NoLocalTime:
-                    outcome.reason = Reason::NoLocalTime;
-                    break;
-                case NumberOutcome::Converted:
-                    outcome.length = number.length;
-                    if (filter.options.name) {
-                        const ZoneRule& rule = filter.zone->rule();
-                        const char* name = local.tm_isdst > 0 ? rule.dst_name : rule.std_name;
-                        const std::size_t name_length = ::strnlen(name, zone_name_size);
-                        char* out = result + number.length - 1;
-                        *out++ = ' ';
-                        std::memcpy(out, name, name_length);
-                        out += name_length;
-                        *out++ = '\n';
-                        outcome.length = static_cast<std::size_t>(out - result);
-                    }
-                    break;
-            }
-        }
+    ItemResult outcome{Reason::ExtraWords, 0};
+    if (words.slash && is_date_argument(first, date)) {
+        outcome = convert_date_item(filter, date, first, second, result);
+    } else if (second == nullptr) {
+        outcome = convert_number_item(filter, first, result);
     }
-
-    item[ends[0]] = saved_first;
-    if (words == 2) {
-        item[ends[1]] = saved_second;
+    item[words.ends[0]] = saved[0];
+    if (second != nullptr) {
+        item[words.ends[1]] = saved[1];
     }
     return outcome;
 }
@@ -331,58 +357,58 @@ void report_long_line(const Filter& filter, const char* start, std::size_t lengt
     put_output(out, "\n", 1);
 }
 
-bool convert_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
-                  Block& out, Block& messages) {
-    if (length > 0 && line[length - 1] == '\r') {
-        --length;
-    }
-    if (length > max_line_length) {
-        report_long_line(filter, line, length, number, out, messages);
+namespace {
+
+// The whole line as the item; its result goes straight into the block,
+// which has room for it.
+bool convert_whole_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
+                        Block& out, Block& messages) {
+    const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
+    if (item.reason != Reason::None) {
+        put_message(filter, line, length, number, reason_text(item.reason), messages);
+        put_output(out, "\n", 1);
         return false;
     }
-    char result[result_line_size + zone_name_size + 2];
-    const std::uint32_t field = filter.options.field;
-    if (field == 0) {
-        // The result goes straight into the block, which has room for it.
-        const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
-        if (item.reason != Reason::None) {
-            put_message(filter, line, length, number, reason_text(item.reason), messages);
-            put_output(out, "\n", 1);
+    if (item.length == 0) {
+        put_output(out, "\n", 1);
+    } else {
+        out.used += item.length;
+    }
+    return true;
+}
+
+// Where field `field` starts, counted as cut counts (a line without the
+// delimiter is one field); false when the line has fewer fields.
+bool find_field(const Filter& filter, const char* line, std::size_t length, std::size_t& start) {
+    start = 0;
+    for (std::uint32_t counted = 1; counted < filter.options.field; ++counted) {
+        const void* next = std::memchr(line + start, filter.options.delimiter, length - start);
+        if (next == nullptr) {
             return false;
         }
-        if (item.length == 0) {
-            put_output(out, "\n", 1);
-        } else {
-            out.used += item.length;
-        }
-        return true;
-    }
-
-    // Fields as cut counts them: a line without the delimiter is one field.
-    const auto delimiter = filter.options.delimiter;
-    std::size_t start = 0;
-    std::uint32_t counted = 1;
-    while (counted < field) {
-        const void* next = std::memchr(line + start, delimiter, length - start);
-        if (next == nullptr) {
-            break;
-        }
         start = static_cast<std::size_t>(static_cast<const char*>(next) - line) + 1;
-        ++counted;
     }
-    if (counted < field) {
+    return true;
+}
+
+// The line with its field converted in place and the rest passed through.
+bool convert_field(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
+                   Block& out, Block& messages) {
+    std::size_t start = 0;
+    if (!find_field(filter, line, length, start)) {
         char reason[48];
         char* end = put(reason, "no field ");
-        end = put_number(end, field);
+        end = put_number(end, filter.options.field);
         *end = '\0';
         put_message(filter, line, length, number, reason, messages);
         put_output(out, line, length);
         put_output(out, "\n", 1);
         return false;
     }
-    const void* next = std::memchr(line + start, delimiter, length - start);
+    const void* next = std::memchr(line + start, filter.options.delimiter, length - start);
     const std::size_t end =
         next == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(next) - line);
+    char result[result_line_size + zone_name_size + 2];
     const ItemResult item = convert_item(filter, line + start, end - start, result);
     put_output(out, line, start);
     if (item.length > 0) {
@@ -395,6 +421,22 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool convert_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
+                  Block& out, Block& messages) {
+    if (length > 0 && line[length - 1] == '\r') {
+        --length;
+    }
+    if (length > max_line_length) {
+        report_long_line(filter, line, length, number, out, messages);
+        return false;
+    }
+    return filter.options.field == 0
+               ? convert_whole_line(filter, line, length, number, out, messages)
+               : convert_field(filter, line, length, number, out, messages);
 }
 
 void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messages) {
