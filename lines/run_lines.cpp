@@ -165,25 +165,14 @@ bool finish(Run& run, Worker& worker) {
     }
 }
 
-// Converts and writes the complete lines [begin, end), the first of them
-// line `number`; returns the number of the line after them, or 0 once
-// standard output has failed.
-std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t number) {
+// Splits the complete lines [begin, end), the first of them line `number`,
+// into `parts` parts of about equal size, each ending at a line end, one a
+// worker; returns how many workers have a part, and the number of the line
+// after them in `number`.
+std::size_t split_into_parts(Run& run, char* begin, char* end, std::size_t parts,
+                             std::uint64_t& number) {
     const auto size = static_cast<std::size_t>(end - begin);
-    std::size_t parts = run.jobs;
-    if (size < parallel_threshold) {
-        parts = 1;
-    } else {
-        parts = std::min(parts, size / min_part_size);
-    }
-    if (parts <= 1) {
-        Worker& worker = run.workers[0];
-        worker.lines = {begin, end, number, 0};
-        return finish(run, worker) ? worker.lines.number : 0;
-    }
-    // Parts of about equal size, each ending at a line end.
     char* part_begin = begin;
-    std::uint64_t part_number = number;
     std::size_t used = 0;
     for (std::size_t k = 0; k < parts && part_begin < end; ++k) {
         char* part_end = end;
@@ -193,11 +182,27 @@ std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t numb
                 std::memchr(target, '\n', static_cast<std::size_t>(end - target)));
             part_end = part_end == nullptr ? end : part_end + 1;
         }
-        run.workers[k].lines = {part_begin, part_end, part_number, 0};
-        part_number += static_cast<std::uint64_t>(std::count(part_begin, part_end, '\n'));
+        run.workers[k].lines = {part_begin, part_end, number, 0};
+        number += static_cast<std::uint64_t>(std::count(part_begin, part_end, '\n'));
         part_begin = part_end;
         used = k + 1;
     }
+    return used;
+}
+
+// Converts and writes the complete lines [begin, end), the first of them
+// line `number`; returns the number of the line after them, or 0 once
+// standard output has failed.
+std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t number) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t parts =
+        size < parallel_threshold ? 1 : std::min<std::size_t>(run.jobs, size / min_part_size);
+    if (parts <= 1) {
+        Worker& worker = run.workers[0];
+        worker.lines = {begin, end, number, 0};
+        return finish(run, worker) ? worker.lines.number : 0;
+    }
+    const std::size_t used = split_into_parts(run, begin, end, parts, number);
     // This thread converts the first part itself.
     std::vector<std::thread> threads;
     threads.reserve(used - 1);
@@ -213,7 +218,7 @@ std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t numb
             return 0;
         }
     }
-    return part_number;
+    return number;
 }
 
 // The last position of '\n' in [begin, end), or null.
@@ -247,78 +252,97 @@ long read_source(Source& source, char* buffer, std::size_t size) {
     return static_cast<long>(count);
 }
 
+// Where the reading of one input stands.
+struct Reading {
+    Source source;
+    const char* name;
+    std::size_t pending = 0;  // bytes of an unfinished line at the buffer's start
+    bool skipping = false;    // in a line too long to keep, already reported
+    std::uint64_t number = 1;
+    bool at_end = false;
+};
+
+// One read, and more as long as they would not wait, so that a busy pipe
+// fills a block as a file does while the lines of a slow one are converted
+// as they come; returns how many bytes the buffer holds.
+std::size_t fill_buffer(Run& run, Reading& reading, std::size_t capacity) {
+    char* const buffer = run.buffer.get();
+    std::size_t filled = reading.pending;
+    do {
+        const long got = read_source(reading.source, buffer + filled, capacity - filled);
+        if (got < 0) {
+            const int error = errno;
+            say(run.streams, "tickdate-lines: ", reading.name, ": ", error_text(error), "\n");
+            run.trouble = true;
+            reading.at_end = true;
+            break;
+        }
+        if (got == 0) {
+            reading.at_end = true;
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    } while (capacity - filled >= min_read_room && source_ready(reading.source));
+    return filled;
+}
+
+// Converts the complete lines of the `filled` bytes of the buffer and keeps
+// the rest for the next read; false once standard output has failed.
+bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
+    char* const buffer = run.buffer.get();
+    char* const data_end = buffer + filled;
+    char* start = buffer;
+    if (reading.skipping) {
+        char* line_end = static_cast<char*>(std::memchr(buffer, '\n', filled));
+        if (line_end == nullptr) {
+            reading.pending = 0;
+            return true;
+        }
+        reading.skipping = false;
+        start = line_end + 1;
+    }
+    char* const last = last_line_end(start, data_end);
+    if (last != nullptr) {
+        reading.number = convert_block(run, start, last + 1, reading.number);
+        if (reading.number == 0) {
+            return false;
+        }
+        start = last + 1;
+    }
+    reading.pending = static_cast<std::size_t>(data_end - start);
+    std::memmove(buffer, start, reading.pending);
+    // A CR may still stand before the line end that has not come.
+    if (reading.pending > max_line_length + 1) {
+        Worker& first = run.workers[0];
+        report_long_line(run.filter, buffer, reading.pending, reading.number, first.out,
+                         first.messages);
+        ++run.failed_lines;
+        ++reading.number;
+        reading.pending = 0;
+        reading.skipping = true;
+        return flush(run, first);
+    }
+    return true;
+}
+
 // Reads and converts one input to its end; false once standard output has
 // failed.
 bool convert_input(Run& run, Source source, const char* name) {
     run.filter.file_name = name;
-    char* const buffer = run.buffer.get();
     // One byte stays free behind the data, for the end of a last line
     // without a line end.
     const std::size_t capacity = run.buffer_size - 1;
-    std::size_t pending = 0;
-    bool skipping = false;  // in a line too long to keep, already reported
-    std::uint64_t number = 1;
-    Worker& first = run.workers[0];
-    bool at_end = false;
-    while (!at_end) {
-        // One read, and more as long as they would not wait, so that a busy
-        // pipe fills a block as a file does while the lines of a slow one
-        // are converted as they come.
-        std::size_t filled = pending;
-        do {
-            const long got = read_source(source, buffer + filled, capacity - filled);
-            if (got < 0) {
-                const int error = errno;
-                say(run.streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
-                run.trouble = true;
-                at_end = true;
-                break;
-            }
-            if (got == 0) {
-                at_end = true;
-                break;
-            }
-            filled += static_cast<std::size_t>(got);
-        } while (capacity - filled >= min_read_room && source_ready(source));
-        if (filled == pending) {
-            continue;
-        }
-        char* const data_end = buffer + filled;
-        char* start = buffer;
-        if (skipping) {
-            char* line_end = static_cast<char*>(
-                std::memchr(buffer, '\n', static_cast<std::size_t>(data_end - buffer)));
-            if (line_end == nullptr) {
-                pending = 0;
-                continue;
-            }
-            skipping = false;
-            start = line_end + 1;
-        }
-        char* const last = last_line_end(start, data_end);
-        if (last != nullptr) {
-            number = convert_block(run, start, last + 1, number);
-            if (number == 0) {
-                return false;
-            }
-            start = last + 1;
-        }
-        pending = static_cast<std::size_t>(data_end - start);
-        std::memmove(buffer, start, pending);
-        // A CR may still stand before the line end that has not come.
-        if (pending > max_line_length + 1) {
-            report_long_line(run.filter, buffer, pending, number, first.out, first.messages);
-            ++run.failed_lines;
-            ++number;
-            pending = 0;
-            skipping = true;
-            if (!flush(run, first)) {
-                return false;
-            }
+    Reading reading{source, name};
+    while (!reading.at_end) {
+        const std::size_t filled = fill_buffer(run, reading, capacity);
+        if (filled != reading.pending && !convert_buffer(run, reading, filled)) {
+            return false;
         }
     }
-    if (!skipping && pending > 0) {
-        if (!convert_line(run.filter, buffer, pending, number, first.out, first.messages)) {
+    if (!reading.skipping && reading.pending > 0) {
+        Worker& first = run.workers[0];
+        if (!convert_line(run.filter, run.buffer.get(), reading.pending, reading.number, first.out,
+                          first.messages)) {
             ++run.failed_lines;
         }
         return flush(run, first);
@@ -395,96 +419,93 @@ int set_value(Streams& streams, Options& options, char option, const char* value
     return -1;
 }
 
+// A flag option: help and version end the run with their text; the others
+// are set.
+int set_flag(Streams& streams, Options& options, LongOption option) {
+    switch (option) {
+        case LongOption::Help:
+            return show(streams, help_text);
+        case LongOption::Version:
+            return show(streams, version_text);
+        case LongOption::Strict:
+            options.strict = true;
+            break;
+        default:
+            options.name = true;
+            break;
+    }
+    return -1;
+}
+
+// The long option at argv[at], with its value "=VALUE" or the next
+// argument; a status when the run ends here, otherwise -1.
+int read_long_option(int argc, const char* const* argv, int& at, Streams& streams,
+                     Options& options) {
+    const char* argument = argv[at];
+    const char* name = argument + 2;
+    const char* equals = std::strchr(name, '=');
+    const std::size_t length =
+        equals == nullptr ? std::strlen(name) : static_cast<std::size_t>(equals - name);
+    const LongName* entry = find_long_option(name, length);
+    if (entry == nullptr) {
+        return usage_error(streams, "unrecognized option '", argument, "'");
+    }
+    if (!entry->takes_value) {
+        if (equals != nullptr) {
+            return usage_error(streams, "option '--", entry->name, "' doesn't allow an argument");
+        }
+        return set_flag(streams, options, entry->option);
+    }
+    const char* value = equals != nullptr ? equals + 1 : nullptr;
+    if (value == nullptr) {
+        if (at + 1 == argc) {
+            return usage_error(streams, "option '--", entry->name, "' requires an argument");
+        }
+        value = argv[++at];
+    }
+    const char letter = entry->option == LongOption::Field       ? 'f'
+                        : entry->option == LongOption::Delimiter ? 'd'
+                                                                 : 'j';
+    return set_value(streams, options, letter, value);
+}
+
+// Short options at argv[at], bundled or not; a value follows its letter or
+// is the next argument. A status when the run ends here, otherwise -1.
+int read_short_options(int argc, const char* const* argv, int& at, Streams& streams,
+                       Options& options) {
+    for (const char* letter = argv[at] + 1; *letter != '\0'; ++letter) {
+        const char shown[2] = {*letter, '\0'};
+        if (*letter == 'h') {
+            return show(streams, help_text);
+        }
+        if (*letter != 'f' && *letter != 'd') {
+            return usage_error(streams, "invalid option -- '", shown, "'");
+        }
+        const char* value = letter + 1;
+        if (*value == '\0') {
+            if (at + 1 == argc) {
+                return usage_error(streams, "option requires an argument -- '", shown, "'");
+            }
+            value = argv[++at];
+        }
+        return set_value(streams, options, *letter, value);
+    }
+    return -1;
+}
+
 Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
     Parsed parsed{{}, {}, -1};
     bool options_done = false;
-    for (int at = 1; at < argc; ++at) {
+    for (int at = 1; at < argc && parsed.status < 0; ++at) {
         const char* argument = argv[at];
         if (options_done || argument[0] != '-' || argument[1] == '\0') {
             parsed.files.push_back(argument);
-            continue;
-        }
-        if (std::strcmp(argument, "--") == 0) {
+        } else if (std::strcmp(argument, "--") == 0) {
             options_done = true;
-            continue;
-        }
-        if (argument[1] == '-') {
-            const char* name = argument + 2;
-            const char* equals = std::strchr(name, '=');
-            const std::size_t length =
-                equals == nullptr ? std::strlen(name) : static_cast<std::size_t>(equals - name);
-            const LongName* entry = find_long_option(name, length);
-            if (entry == nullptr) {
-                parsed.status = usage_error(streams, "unrecognized option '", argument, "'");
-                return parsed;
-            }
-            if (!entry->takes_value) {
-                if (equals != nullptr) {
-                    parsed.status = usage_error(streams, "option '--", entry->name,
-                                                "' doesn't allow an argument");
-                    return parsed;
-                }
-                switch (entry->option) {
-                    case LongOption::Help:
-                        parsed.status = show(streams, help_text);
-                        return parsed;
-                    case LongOption::Version:
-                        parsed.status = show(streams, version_text);
-                        return parsed;
-                    case LongOption::Strict:
-                        parsed.options.strict = true;
-                        break;
-                    default:
-                        parsed.options.name = true;
-                        break;
-                }
-                continue;
-            }
-            const char* value = equals != nullptr ? equals + 1 : nullptr;
-            if (value == nullptr) {
-                if (at + 1 == argc) {
-                    parsed.status =
-                        usage_error(streams, "option '--", entry->name, "' requires an argument");
-                    return parsed;
-                }
-                value = argv[++at];
-            }
-            const char letter = entry->option == LongOption::Field       ? 'f'
-                                : entry->option == LongOption::Delimiter ? 'd'
-                                                                         : 'j';
-            parsed.status = set_value(streams, parsed.options, letter, value);
-            if (parsed.status >= 0) {
-                return parsed;
-            }
-            continue;
-        }
-        // Short options, bundled or not; a value follows its letter or is
-        // the next argument.
-        for (const char* letter = argument + 1; *letter != '\0'; ++letter) {
-            if (*letter == 'h') {
-                parsed.status = show(streams, help_text);
-                return parsed;
-            }
-            if (*letter != 'f' && *letter != 'd') {
-                const char shown[2] = {*letter, '\0'};
-                parsed.status = usage_error(streams, "invalid option -- '", shown, "'");
-                return parsed;
-            }
-            const char* value = letter + 1;
-            if (*value == '\0') {
-                if (at + 1 == argc) {
-                    const char shown[2] = {*letter, '\0'};
-                    parsed.status =
-                        usage_error(streams, "option requires an argument -- '", shown, "'");
-                    return parsed;
-                }
-                value = argv[++at];
-            }
-            parsed.status = set_value(streams, parsed.options, *letter, value);
-            if (parsed.status >= 0) {
-                return parsed;
-            }
-            break;
+        } else if (argument[1] == '-') {
+            parsed.status = read_long_option(argc, argv, at, streams, parsed.options);
+        } else {
+            parsed.status = read_short_options(argc, argv, at, streams, parsed.options);
         }
     }
     if (parsed.files.empty()) {
@@ -495,31 +516,21 @@ Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
 
 }  // namespace
 
-int run_lines(int argc, const char* const* argv, Streams& streams) {
-    Parsed parsed = parse_options(argc, argv, streams);
-    if (parsed.status >= 0) {
-        return parsed.status;
-    }
-    const Zone zone = zone_from_tz(find_tz_value(process_environment()));
+namespace {
 
+// Each worker's blocks: each thread's block holds the results of its part
+// of a read, which are rarely more than twice as long as their lines; what
+// does not fit is converted after the threads have ended.
+void set_up_workers(Run& run, const std::vector<const char*>& files) {
     std::size_t longest_name = 1;
-    for (const char* name : parsed.files) {
+    for (const char* name : files) {
         longest_name = std::max(longest_name, std::strlen(name));
     }
-    const unsigned jobs =
-        std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
-    Run run{streams, {&zone, parsed.options, "-"}, jobs, {}, nullptr, 0, 0, false, false};
-    run.buffer_size = read_size + max_line_length + 2;
-    run.buffer = std::unique_ptr<char[]>(new char[run.buffer_size]);
-    run.filter.file_name = parsed.files.front();
-    // Each thread's block holds the results of its part of a read, which
-    // are rarely more than twice as long as their lines; what does not fit
-    // is converted after the threads have ended.
     const std::size_t out_capacity =
-        std::max(output_block_size, 2 * read_size / jobs) + output_room(run.filter);
+        std::max(output_block_size, 2 * read_size / run.jobs) + output_room(run.filter);
     const std::size_t message_capacity =
         message_block_size + message_room(run.filter) + longest_name;
-    run.workers.resize(jobs);
+    run.workers.resize(run.jobs);
     for (Worker& worker : run.workers) {
         worker.filter = &run.filter;
         worker.out_bytes = std::unique_ptr<char[]>(new char[out_capacity]);
@@ -527,25 +538,51 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
         worker.out = {worker.out_bytes.get(), 0, out_capacity};
         worker.messages = {worker.message_bytes.get(), 0, message_capacity};
     }
+}
 
-    for (const char* name : parsed.files) {
-        bool converted = true;
+// Converts each file in turn, a file that cannot be opened reported and
+// passed over; false once standard output has failed.
+bool convert_files(Run& run, const std::vector<const char*>& files) {
+    for (const char* name : files) {
         if (std::strcmp(name, "-") == 0) {
-            converted = convert_input(run, streams.input, name);
-        } else {
-            const int fd = open_input(name);
-            if (fd < 0) {
-                const int error = errno;
-                say(streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
-                run.trouble = true;
-                continue;
+            if (!convert_input(run, run.streams.input, name)) {
+                return false;
             }
-            converted = convert_input(run, {fd, nullptr, 0, 0}, name);
-            close_input(fd);
+            continue;
         }
+        const int fd = open_input(name);
+        if (fd < 0) {
+            const int error = errno;
+            say(run.streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
+            run.trouble = true;
+            continue;
+        }
+        const bool converted = convert_input(run, {fd, nullptr, 0, 0}, name);
+        close_input(fd);
         if (!converted) {
-            return status_trouble;
+            return false;
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_lines(int argc, const char* const* argv, Streams& streams) {
+    Parsed parsed = parse_options(argc, argv, streams);
+    if (parsed.status >= 0) {
+        return parsed.status;
+    }
+    const Zone zone = zone_from_tz(find_tz_value(process_environment()));
+    const unsigned jobs =
+        std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
+    Run run{streams, {&zone, parsed.options, "-"}, jobs, {}, nullptr, 0, 0, false, false};
+    run.buffer_size = read_size + max_line_length + 2;
+    run.buffer = std::unique_ptr<char[]>(new char[run.buffer_size]);
+    run.filter.file_name = parsed.files.front();
+    set_up_workers(run, parsed.files);
+    if (!convert_files(run, parsed.files)) {
+        return status_trouble;
     }
     if (run.trouble) {
         return status_trouble;
