@@ -23,15 +23,13 @@ struct KindSides {
     std::int8_t classes[YearSides::max_bounds + 1];
 };
 
-KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
-                     std::int32_t jan1_weekday) {
-    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
-    const std::int32_t length = 365 + leap;
+// Where the class can change in a year of `length` days under `window`: the
+// midnights that start and end each window day, and the thresholds within
+// it, in increasing order; returns how many.
+int class_candidates(const Zone& zone, DstWindow window, std::int32_t length,
+                     std::uint32_t (&candidates)[YearSides::max_bounds]) {
     const std::int32_t thresholds[4] = {zone.rule().start_time, ZoneTables::start_hour_end(zone),
                                         ZoneTables::end_hour_start(zone), zone.rule().end_time};
-    // Where the class can change: the midnights that start and end each
-    // window day, and the thresholds within it.
-    std::uint32_t candidates[YearSides::max_bounds];
     int count = 0;
     for (const std::int32_t day : {window.start_yday, window.end_yday}) {
         if (day < 0 || day >= length) {
@@ -56,6 +54,14 @@ KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
             std::swap(candidates[j], candidates[j - 1]);
         }
     }
+    return count;
+}
+
+KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
+                     std::int32_t jan1_weekday) {
+    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
+    std::uint32_t candidates[YearSides::max_bounds];
+    const int count = class_candidates(zone, window, 365 + leap, candidates);
     const auto class_at = [&](std::uint32_t second) {
         return static_cast<std::int8_t>(
             classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),

@@ -171,6 +171,26 @@ void store_shifted(std::uint32_t standard, std::int32_t add, std::int32_t side,
     store_fields(moment, year_of_day(day_number), side, record);
 }
 
+// The record of standard second `second`, shown `add` seconds on, from the
+// table of year `index` since 1970; false when the shift carries the reading
+// out of that year.
+inline bool store_in_year(const SideTable& sides, std::uint32_t index, std::uint32_t second,
+                          std::int32_t add, std::int32_t side, BrokenDownTime& record) {
+    const YearSides& year = sides.years[index];
+    const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
+    if (into_year < 0 || into_year >= year.length_seconds) {
+        return false;
+    }
+    const auto wall = static_cast<std::uint32_t>(into_year);
+    const std::uint32_t yday = wall / seconds_per_day;
+    const LocalMoment moment{year.first_day_number + yday, wall - yday * seconds_per_day};
+    const std::uint32_t leap = year.leap != 0 ? 1u : 0u;
+    const YearOfDay of{index + (first_convertible_year - first_year_of_days), leap, yday};
+    store_fields(moment, of, side, record);
+    record.tm_wday = weekday_of_offset[static_cast<std::uint32_t>(year.jan1_weekday) + yday];
+    return true;
+}
+
 // The records of a batch from its tables: the shift, when the stretch shows
 // it, moves the standard second to the wall clock's, and the fields come
 // from that second as they do after the carry above. Where the piece table
@@ -198,26 +218,8 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                     ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
                     : side_class<bounds>(tables.sides, second);
             const std::int32_t add = shown_shift(side, shift);
-            bool stored = false;
-            if (entry != PieceTable::mixed) {
-                const std::uint32_t index = entry >> 8u;
-                const YearSides& year = tables.sides.years[index];
-                const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
-                const std::uint32_t leap = year.leap != 0 ? 1u : 0u;
-                if (into_year >= 0 && into_year < year.length_seconds) {
-                    const auto wall = static_cast<std::uint32_t>(into_year);
-                    const std::uint32_t yday = wall / seconds_per_day;
-                    const LocalMoment moment{year.first_day_number + yday,
-                                             wall - yday * seconds_per_day};
-                    const YearOfDay of{index + (first_convertible_year - first_year_of_days), leap,
-                                       yday};
-                    store_fields(moment, of, side, record);
-                    record.tm_wday =
-                        weekday_of_offset[static_cast<std::uint32_t>(year.jan1_weekday) + yday];
-                    stored = true;
-                }
-            }
-            if (!stored) {
+            if (entry == PieceTable::mixed ||
+                !store_in_year(tables.sides, entry >> 8u, second, add, side, record)) {
                 store_shifted(second, add, side, record);
             }
             ++found;
