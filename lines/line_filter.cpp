@@ -40,7 +40,7 @@ const char* reason_text(Reason reason) {
         "",
         "more than 32 bits",
         "no local time",
-        "a word begins with \"-\" or \"/\"",
+        R"(a word begins with "-" or "/")",
         "more words than one item",
         "a NUL byte",
         "text after the value",
@@ -49,7 +49,7 @@ const char* reason_text(Reason reason) {
         "hour out of range",
         "minute out of range",
         "second out of range",
-        "hexadecimal digits without \"0x\"",
+        R"(hexadecimal digits without "0x")",
         "no such field",
     };
     static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NoField) + 1);

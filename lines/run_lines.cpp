@@ -209,7 +209,7 @@ std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t numb
     for (std::size_t k = 1; k < used; ++k) {
         threads.emplace_back(convert_part, &run.workers[k]);
     }
-    convert_part(&run.workers[0]);
+    convert_part(run.workers.data());
     for (std::thread& thread : threads) {
         thread.join();
     }
@@ -222,7 +222,7 @@ std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t numb
 }
 
 // The last position of '\n' in [begin, end), or null.
-char* last_line_end(char* begin, char* end) {
+char* last_line_end(const char* begin, char* end) {
     while (end > begin) {
         --end;
         if (*end == '\n') {
