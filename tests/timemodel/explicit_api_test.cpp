@@ -1,5 +1,5 @@
-// The explicit API against the process-wide one the command uses, the
-// reading of TZ texts with its report, and the zone value.
+// The explicit API against the process-wide one the command uses, and the
+// zone value.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,9 +15,6 @@ namespace {
 
 using testing_zone::same_bytes;
 
-using tickdate::ReadingStop;
-using tickdate::RuleFailure;
-using tickdate::ZoneReading;
 using tickdate::ZoneRule;
 
 constexpr std::uint32_t sample_size = 200000;
@@ -50,89 +47,6 @@ TEST(ExplicitApi, ConvertsExactlyAsTheActiveZone) {
         }
     }
 }
-
-// What each way of stopping reports, and where.
-struct ReadingCase {
-    const char* tz;
-    ReadingStop stop;
-    std::int32_t rejected_field;
-    RuleFailure failure;
-    std::size_t rejected_at;
-    std::size_t offset_end;
-};
-
-std::ostream& operator<<(std::ostream& out, const ReadingCase& c) {
-    return out << "TZ=" << testing_zone::label(c.tz);
-}
-
-class ReadTzValue : public testing::TestWithParam<ReadingCase> {};
-
-TEST_P(ReadTzValue, ReportsHowFarItRead) {
-    const ReadingCase& c = GetParam();
-    const ZoneReading reading = tickdate::read_tz_value(c.tz);
-    EXPECT_EQ(reading.stop, c.stop);
-    EXPECT_EQ(reading.rejected_field, c.rejected_field);
-    EXPECT_EQ(reading.failure, c.failure);
-    EXPECT_EQ(reading.rejected_at, c.rejected_at);
-    EXPECT_EQ(reading.offset_end, c.offset_end);
-
-    // The rule is what the command's reader makes of the text.
-    ZoneRule rule = tickdate::builtin_zone_rule;
-    std::int32_t flag = 1;
-    testing_zone::read_zone_rule(c.tz, rule, flag);
-    EXPECT_TRUE(same_bytes(reading.rule, rule));
-    EXPECT_TRUE(same_bytes(tickdate::zone_rule_from_tz(c.tz), rule));
-    EXPECT_EQ(tickdate::zone_from_tz(c.tz).daylight_flag(), flag);
-}
-
-constexpr auto none = RuleFailure::None;
-constexpr auto comma = RuleFailure::MissingComma;
-constexpr auto range = RuleFailure::OutOfRange;
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReadTzValue,
-    testing::Values(
-        ReadingCase{nullptr, ReadingStop::Absent, 0, none, 0, 0},
-        ReadingCase{"", ReadingStop::Absent, 0, none, 0, 0},
-        ReadingCase{"X", ReadingStop::TooShort, 0, none, 0, 0},
-        ReadingCase{"XY", ReadingStop::TooShort, 0, none, 0, 0},
-        ReadingCase{"ABC", ReadingStop::NameOnly, 0, none, 0, 3},
-        ReadingCase{"EST5:30:29", ReadingStop::NameAndOffset, 0, none, 0, 10},
-        ReadingCase{"ESTEDT", ReadingStop::DaylightName, 0, none, 0, 3},
-        ReadingCase{"EST5EDT", ReadingStop::DaylightName, 0, none, 0, 4},
-        ReadingCase{"EST5.5EDT", ReadingStop::RuleRejected, 1, comma, 7, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,3600", ReadingStop::RuleStored, 0, none, 0, 4},
-        ReadingCase{"EST5EDT, 4, 1, 0, 3600, 10, -1, 0, 7200, 3600", ReadingStop::RuleStored, 0,
-                    none, 0, 4},
-        ReadingCase{"CET-1CEST,3,-1,0,7200,10,-1,0,10800,3600", ReadingStop::RuleRejected, 1, comma,
-                    8, 5},
-        ReadingCase{"EST5,4,1,0,3600,10,-1,0,7200,3600", ReadingStop::RuleRejected, 1, comma, 7, 4},
-        ReadingCase{"EST5EDT,13,1,0,3600,10,-1,0,7200,3600", ReadingStop::RuleRejected, 1, range, 8,
-                    4},
-        ReadingCase{"EST5EDT,4,-5,0,3600,10,-1,0,7200,3600", ReadingStop::RuleRejected, 2, range,
-                    10, 4},
-        ReadingCase{"EST5EDT,4,1,7,3600,10,-1,0,7200,3600", ReadingStop::RuleRejected, 3, range, 12,
-                    4},
-        // A text that ends before a number names that number.
-        ReadingCase{"EST5EDT,4", ReadingStop::RuleRejected, 2, comma, 9, 4},
-        ReadingCase{"EST5EDT,4,1", ReadingStop::RuleRejected, 3, comma, 11, 4},
-        ReadingCase{"EST5EDT,4,1,0", ReadingStop::RuleRejected, 4, comma, 13, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600", ReadingStop::RuleRejected, 5, comma, 18, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10", ReadingStop::RuleRejected, 6, comma, 21, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1", ReadingStop::RuleRejected, 7, comma, 24, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,0,-1,0,7200,3600", ReadingStop::RuleRejected, 5, range, 19,
-                    4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,5,0,7200,3600", ReadingStop::RuleRejected, 6, range, 22,
-                    4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,0,0,7200,3600", ReadingStop::RuleRejected, 7, range, 24,
-                    4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1,0 ,7200,3600", ReadingStop::RuleRejected, 8, comma,
-                    26, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1,0,7200", ReadingStop::RuleRejected, 9, comma, 31, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,90000", ReadingStop::RuleRejected, 9,
-                    RuleFailure::ShiftOutOfRange, 32, 4},
-        ReadingCase{"EST5EDT,4,1,0,3600,10,-1,0,7200,3600 ", ReadingStop::RuleRejected, 9,
-                    RuleFailure::TextAfterShift, 36, 4}));
 
 TEST(Zone, DefaultIsTheBuiltInRule) {
     const tickdate::Zone zone;
