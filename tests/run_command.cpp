@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,11 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
                    const std::vector<std::string>& environment, Output output,
                    const std::string& input) {
     return start(program.c_str(), arguments, environment, output, &input);
+}
+
+std::string golden_text(const std::string& name) {
+    std::ifstream file(std::string(TICKDATE_GOLDEN_TEXTS) + "/" + name + ".txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace command

@@ -39,6 +39,10 @@ Result run_program(const std::string& program, const std::vector<std::string>& a
                    const std::vector<std::string>& environment, Output output,
                    const std::string& input);
 
+// A text that a command writes, as tests/golden/texts/NAME.txt pins it:
+// "tickdate-usage", "tickdate-rule-help", "tickdate-lines-help".
+std::string golden_text(const std::string& name);
+
 // The texts the command writes to standard error.
 inline const std::string usage_line = "\nUsage: tickdate [-h] [DateTime...]\n";
 inline const std::string write_failure = "Can not write standard output\n";

@@ -13,18 +13,7 @@ using command::run;
 using command::usage_line;
 using command::write_failure;
 
-const std::string full_usage = usage_line +
-                               "\n"
-                               "  -h\t    This message\n"
-                               "\n"
-                               "  DateTime  Date formatted mm/dd/yy\n"
-                               "\t    Date and time formatted mm/yy/yy hh:mm:ss\n"
-                               "\t    Unix time value may be decimal or hex number\n"
-                               "\t    Years may be formatted yy or yyyy\n"
-                               "\t    Hex values may have optional leading 0x\n"
-                               "\n"
-                               "Copyright (c) 2026 the tickdate developers\n"
-                               "All rights reserved.\n";
+const std::string full_usage = command::golden_text("tickdate-usage");
 struct RunCase {
     std::vector<std::string> arguments;
     std::string out;

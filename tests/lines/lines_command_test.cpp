@@ -308,29 +308,7 @@ TEST(Lines, Strict) {
         });
 }
 
-const std::string help_text =
-    "Usage: tickdate-lines [OPTION]... [FILE]...\n"
-    "Convert each line of each FILE as tickdate converts its arguments, one output\n"
-    "line for every input line, under the zone rule in TZ. With no FILE, or when\n"
-    "FILE is -, read standard input.\n"
-    "\n"
-    "A line holds a time value, a date (mm/dd/yy or mm/dd/yyyy), or a date and its\n"
-    "time (hh:mm:ss) separated by blanks. A line that cannot be converted gives an\n"
-    "empty output line and a message on standard error.\n"
-    "\n"
-    "  -f, --field=N        convert field N of each line and pass the rest through\n"
-    "  -d, --delimiter=C    fields are separated by the byte C (default: tab)\n"
-    "      --name           append the zone name to each local time\n"
-    "      --strict         reject text after a value, fields out of their range,\n"
-    "                         and hexadecimal digits without 0x\n"
-    "      --jobs=N         convert with N threads (default: the cores available,\n"
-    "                         at most 8)\n"
-    "  -h, --help           display this help and exit\n"
-    "      --version        output version information and exit\n"
-    "\n"
-    "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
-    "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
-    "written.\n";
+const std::string help_text = command::golden_text("tickdate-lines-help");
 
 TEST(Lines, Options) {
     const std::string version = std::string("tickdate-lines ") + TICKDATE_VERSION +

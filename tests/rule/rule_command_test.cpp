@@ -638,22 +638,7 @@ TEST(RuleCommand, WindowDaysPastTheMonthsEnd) {
 }
 
 TEST(RuleCommand, Usage) {
-    const std::string help =
-        "Usage: tickdate-rule [OPTION]... [TZ-VALUE]\n"
-        "Show how tickdate reads TZ-VALUE (by default the TZ of the environment): the\n"
-        "zone rule its conversions apply, the parts of the value they ignore, and the\n"
-        "changes of the clock in one year. Warnings for values written for other\n"
-        "programs go to standard error.\n"
-        "\n"
-        "      --json       print the same facts as one JSON object\n"
-        "      --year=YEAR  list the changes of the clock in YEAR, 1970 to 2037\n"
-        "                     (default: the current year)\n"
-        "  -h, --help       display this help and exit\n"
-        "      --version    output version information and exit\n"
-        "\n"
-        "Exit status is 0 when the value is read as a rule with nothing ignored, 1 when\n"
-        "part of it is ignored or it looks written for another program, and 2 for a\n"
-        "usage error or when standard output cannot be written.\n";
+    const std::string help = command::golden_text("tickdate-rule-help");
     const std::string version = std::string("tickdate-rule ") + TICKDATE_VERSION +
                                 "\n"
                                 "Copyright (c) 2026 the tickdate developers\n"
