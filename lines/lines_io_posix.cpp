@@ -59,8 +59,6 @@ bool write_output(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-const char* error_text(int error) { return std::strerror(error); }
-
 unsigned available_cores() {
 #ifdef CPU_COUNT
     cpu_set_t cores;

@@ -42,8 +42,6 @@ bool write_output(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-const char* error_text(int error) { return std::strerror(error); }
-
 unsigned available_cores() {
     const unsigned count = std::thread::hardware_concurrency();
     return count > 0 ? count : 1;

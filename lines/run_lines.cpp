@@ -15,6 +15,8 @@
 
 namespace tickdate::lines {
 
+const char* error_text(int error) { return std::strerror(error); }
+
 namespace {
 
 constexpr char help_text[] =

@@ -104,12 +104,8 @@ std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
         std::int8_t found = no_class;
         if (value != -1 && standard >= 0) {
             const auto second = static_cast<std::uint32_t>(standard);
-            const std::uint16_t entry =
-                pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
-            const std::int32_t side =
-                entry != PieceTable::mixed
-                    ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
-                    : side_class<bounds>(table, second);
+            std::uint16_t entry = 0;
+            const std::int32_t side = side_of<bounds>(table, pieces, second, entry);
             wall = std::int64_t{standard} + shown_shift(side, shift);
             found = static_cast<std::int8_t>(side);
             ++converted;
@@ -161,11 +157,8 @@ TimeValue time_by_table(std::int32_t offset, std::int32_t shift, const SideTable
     std::int64_t corrected = value;
     if (value != -1 && standard >= 0) {
         const auto second = static_cast<std::uint32_t>(standard);
-        const std::uint16_t entry =
-            pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
-        const std::int32_t side = entry != PieceTable::mixed
-                                      ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
-                                      : side_class<bounds>(table, second);
+        std::uint16_t entry = 0;
+        const std::int32_t side = side_of<bounds>(table, pieces, second, entry);
         corrected -= daylight_correction(side, reading.tm_isdst, shift);
     }
     return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()

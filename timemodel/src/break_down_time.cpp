@@ -211,12 +211,8 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
         const bool has_local_time = value != -1 && standard >= 0;
         if (has_local_time) {
             const auto second = static_cast<std::uint32_t>(standard);
-            const std::uint16_t entry =
-                pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
-            const std::int32_t side =
-                entry != PieceTable::mixed
-                    ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
-                    : side_class<bounds>(tables.sides, second);
+            std::uint16_t entry = 0;
+            const std::int32_t side = side_of<bounds>(tables.sides, pieces, second, entry);
             const std::int32_t add = shown_shift(side, shift);
             if (entry == PieceTable::mixed ||
                 !store_in_year(tables.sides, entry >> 8u, second, add, side, record)) {

@@ -125,6 +125,16 @@ bool batch_accepted(const tickdate_zone* zone, const Span (&spans)[n], std::size
     return true;
 }
 
+// Whether a batch of one output array and one input array of `count`
+// elements each may run.
+template <typename Out, typename In>
+bool one_to_one_accepted(const tickdate_zone* zone, const Out* out, const In* in,
+                         std::size_t count) {
+    Span spans[2];
+    return span_of(out, count, sizeof *out, spans[0]) && span_of(in, count, sizeof *in, spans[1]) &&
+           batch_accepted(zone, spans, 1);
+}
+
 tickdate_clock_change c_change(const ClockChange& change) {
     return {change.value, copied<tickdate_broken_down_time>(change.before),
             copied<tickdate_broken_down_time>(change.after)};
@@ -241,10 +251,7 @@ size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values
 
 size_t tickdate_times_of_local(const tickdate_zone* zone, const tickdate_broken_down_time* readings,
                                size_t count, int32_t* values) {
-    Span spans[2];
-    if (!span_of(values, count, sizeof *values, spans[0]) ||
-        !span_of(readings, count, sizeof *readings, spans[1]) ||
-        !tickdate::batch_accepted(zone, spans, 1)) {
+    if (!tickdate::one_to_one_accepted(zone, values, readings, count)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::times_of_local_readings(zone_of(zone), readings, count, values);
@@ -252,10 +259,7 @@ size_t tickdate_times_of_local(const tickdate_zone* zone, const tickdate_broken_
 
 size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_down_time* readings,
                                size_t count, tickdate_local_lookup* lookups) {
-    Span spans[2];
-    if (!span_of(lookups, count, sizeof *lookups, spans[0]) ||
-        !span_of(readings, count, sizeof *readings, spans[1]) ||
-        !tickdate::batch_accepted(zone, spans, 1)) {
+    if (!tickdate::one_to_one_accepted(zone, lookups, readings, count)) {
         return TICKDATE_BATCH_REFUSED;
     }
     const tickdate::Zone& built = zone_of(zone);

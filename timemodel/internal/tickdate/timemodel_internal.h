@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel.h"
 
 namespace tickdate {
@@ -162,7 +163,7 @@ template <int bounds>
 [[nodiscard]] inline std::int32_t side_class(const SideTable& table,
                                              std::uint32_t standard_second) noexcept {
     const std::uint32_t day = standard_second / 86400u;
-    const YearSides& year = table.years[(4 * day + 2) / 1461];
+    const YearSides& year = table.years[year_of_day_since_1970(day) - first_convertible_year];
     int stretch = 0;
     for (int i = 0; i < bounds; ++i) {
         stretch += standard_second >= year.bounds[i] ? 1 : 0;
@@ -185,6 +186,17 @@ struct PieceTable {
 };
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
+
+// The class of standard second `second`: from its piece's `entry` when the
+// piece lies within one stretch, otherwise from its year's stretches, when
+// `entry` is `mixed` (as it is without a piece table).
+template <int bounds>
+[[nodiscard]] inline std::int32_t side_of(const SideTable& table, const PieceTable* pieces,
+                                          std::uint32_t second, std::uint16_t& entry) noexcept {
+    entry = pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
+    return entry != PieceTable::mixed ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
+                                      : side_class<bounds>(table, second);
+}
 
 // The tables of a batch of `count` elements, some 38 KiB: the side table,
 // and for a batch of PieceTable::threshold elements or more the piece
