@@ -137,7 +137,7 @@ bool read_j_form(std::string_view text, std::size_t& at, ForeignWindowEnd& end) 
     }
     // Day n never counts 29 February, and neither does a day of a month.
     const std::int32_t month = month_of_yday(static_cast<std::int32_t>(julian) - 1, 0);
-    end = {month, 0, julian - days_before_month[month - 1], end.time, true};
+    end = {month, 0, julian - month_start_yday(month - 1, 0), end.time, true};
     return true;
 }
 

@@ -47,7 +47,7 @@ constexpr const char* week_ordinals[] = {"first", "second", "third", "fourth"};
 std::string month_day_words(std::int32_t month, std::int32_t day) {
     const std::string month_name = month_names[month - 1];
     std::string text = month_name + " " + decimal(day);
-    const std::int32_t length = days_before_month[month] - days_before_month[month - 1];
+    const std::int32_t length = month_start_yday(month, 0) - month_start_yday(month - 1, 0);
     if (month == 2 && day == 29) {
         text += " (March 1 in common years)";
     } else if (day > length + (month == 2 ? 1 : 0)) {
