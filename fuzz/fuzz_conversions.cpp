@@ -55,7 +55,7 @@ void check_value(TimeValue value, const fuzz::ZoneState& zone, bool round_trip) 
                       t.tm_mday >= 1 && t.tm_mday <= 31 && t.tm_wday >= 0 && t.tm_wday <= 6 &&
                       t.tm_yday >= 0 && t.tm_yday <= 365 && t.tm_year >= 69 && t.tm_year <= 138,
                   "fields in range");
-    const bool shifted = t.tm_isdst == 1 || t.tm_isdst == 2;
+    const bool shifted = tickdate::is_daylight(static_cast<tickdate::DstClass>(t.tm_isdst));
     fuzz::require(t.tm_isdst >= (zone.flag ? 0 : -1) && t.tm_isdst <= (zone.flag ? 2 : -1),
                   "daylight class of the rule");
     const std::int64_t wall = reference::wall_seconds(t);

@@ -36,7 +36,9 @@ void require_printable_lines(const std::string& text, const char* property) {
     }
 }
 
-bool is_daylight(std::int32_t tm_isdst) { return tm_isdst == 1 || tm_isdst == 2; }
+bool is_daylight(std::int32_t tm_isdst) {
+    return tickdate::is_daylight(static_cast<tickdate::DstClass>(tm_isdst));
+}
 
 }  // namespace
 

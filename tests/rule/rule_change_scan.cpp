@@ -35,7 +35,7 @@ int side_of(const tickdate::Zone& zone, std::int64_t value, std::int32_t& year) 
         return -1;
     }
     year = local.tm_year + 1900;
-    return local.tm_isdst == 1 || local.tm_isdst == 2 ? 1 : 0;
+    return tickdate::is_daylight(static_cast<tickdate::DstClass>(local.tm_isdst)) ? 1 : 0;
 }
 
 bool is_window_day(const tickdate::ZoneRule& rule, std::int64_t day) {

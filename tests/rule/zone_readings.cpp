@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
             std::puts("none");
             continue;
         }
-        const bool daylight = local.tm_isdst == 1 || local.tm_isdst == 2;
+        const bool daylight =
+            tickdate::is_daylight(static_cast<tickdate::DstClass>(local.tm_isdst));
         std::printf("%d/%d/%d %d:%02d:%02d %d\n", local.tm_mon + 1, local.tm_mday,
                     local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
                     daylight ? 1 : 0);

@@ -57,7 +57,7 @@ public:
             tickdate::BrokenDownTime shown;
             const std::int64_t value = first_value_ + static_cast<std::int64_t>(i);
             walls_[i] = read(value, shown);
-            daylight_[i] = shown.tm_isdst == 1 || shown.tm_isdst == 2;
+            daylight_[i] = tickdate::is_daylight(static_cast<tickdate::DstClass>(shown.tm_isdst));
             const std::int64_t index = walls_[i] - first_wall_;
             if (index >= 0 && index < length + 2 * day_seconds) {
                 Shown& by = shown_[static_cast<std::size_t>(index)];

@@ -210,7 +210,8 @@ TEST(LocalTimeOf, AnyShiftKeepsFieldsInRangeAndCarriesTheDate) {
         for (std::int64_t value = 0; value <= 2147483647; value += 3989) {
             const BrokenDownTime* local = local_time_of(static_cast<TimeValue>(value));
             ASSERT_NE(local, nullptr);
-            const bool shifted = local->tm_isdst == 1 || local->tm_isdst == 2;
+            const bool shifted =
+                tickdate::is_daylight(static_cast<tickdate::DstClass>(local->tm_isdst));
             const std::int64_t shown = value + (shifted ? shift : 0);
             const std::int64_t day = reference::floor_div(shown, 86400);
             const reference::CivilDate date = reference::civil_from_days(day);
