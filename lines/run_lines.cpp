@@ -475,24 +475,24 @@ int read_long_option(int argc, const char* const* argv, int& at, Streams& stream
 // is the next argument. A status when the run ends here, otherwise -1.
 int read_short_options(int argc, const char* const* argv, int& at, Streams& streams,
                        Options& options) {
-    for (const char* letter = argv[at] + 1; *letter != '\0'; ++letter) {
-        const char shown[2] = {*letter, '\0'};
-        if (*letter == 'h') {
-            return show(streams, help_text);
-        }
-        if (*letter != 'f' && *letter != 'd') {
-            return usage_error(streams, "invalid option -- '", shown, "'");
-        }
-        const char* value = letter + 1;
-        if (*value == '\0') {
-            if (at + 1 == argc) {
-                return usage_error(streams, "option requires an argument -- '", shown, "'");
-            }
-            value = argv[++at];
-        }
-        return set_value(streams, options, *letter, value);
+    // Every short option ends the bundle: -h ends the run, and the rest of
+    // the word is the value of -f or -d.
+    const char letter = argv[at][1];
+    const char shown[2] = {letter, '\0'};
+    if (letter == 'h') {
+        return show(streams, help_text);
     }
-    return -1;
+    if (letter != 'f' && letter != 'd') {
+        return usage_error(streams, "invalid option -- '", shown, "'");
+    }
+    const char* value = argv[at] + 2;
+    if (*value == '\0') {
+        if (at + 1 == argc) {
+            return usage_error(streams, "option requires an argument -- '", shown, "'");
+        }
+        value = argv[++at];
+    }
+    return set_value(streams, options, letter, value);
 }
 
 Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
