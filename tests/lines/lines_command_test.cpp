@@ -426,6 +426,23 @@ TEST(Lines, JobsGiveTheSameBytes) {
     std::remove(path.c_str());
 }
 
+// Lines that all convert, over several reads and blocks, with one thread
+// and with eight: the status stays 0.
+TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 500000; ++i) {
+        input += "1000000000\n";
+        expected += "9/8/2001 21:46:40\n";
+    }
+    for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+        const command::Result result = run_lines({jobs}, input);
+        EXPECT_TRUE(result.out == expected) << jobs;
+        EXPECT_EQ(result.err, "") << jobs;
+        EXPECT_EQ(result.status, 0) << jobs;
+    }
+}
+
 // Reads from `fd` until a line end has come, or fails after a minute.
 std::string read_line(int fd) {
     std::string text;
