@@ -50,6 +50,13 @@ std::vector<tickdate_zone> sample_zones() {
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
     }
+    // Changes of class one second into a day, and at its last second.
+    for (const char* rule :
+         {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600"}) {
+        tickdate_zone zone;
+        tickdate_zone_from_tz(&zone, rule);
+        zones.push_back(zone);
+    }
     generated::SplitMix random{20260101};
     for (int i = 0; i < generated_rules; ++i) {
         const tickdate::ZoneRule rule = generated::generated_rule(random);
