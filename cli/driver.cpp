@@ -137,6 +137,10 @@ std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const 
         const char* end = nullptr;
         scan_time(time_text, date, error, end);
     }
+    return convert_reading(zone, date, line);
+}
+
+std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line) {
     // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
     if (date.tm_year < 80) {
         date.tm_year += 100;

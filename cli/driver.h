@@ -27,6 +27,11 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
 std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
                                   char* line);
 
+// The second half of convert_date_argument(): the date and clock fields
+// as scan_date() and scan_time() stored them into `date` (the clock fields
+// zero where the time left them out), converted under `zone` into `line`.
+std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line);
+
 // How a number argument fared.
 enum class NumberOutcome {
     Converted,    // `line` holds its result line

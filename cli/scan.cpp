@@ -94,6 +94,9 @@ std::uint32_t signed_bits(const DigitRun& run, bool negative, std::int32_t& erro
     return negative ? 0u - bits : bits;
 }
 
+// The most digits of a plain field: nine cannot leave 32 bits.
+constexpr std::ptrdiff_t max_plain_digits = 9;
+
 // field, separator, field, separator, field into *fields[0..2].
 int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3],
                 std::int32_t& error, const char*& end) {
@@ -124,7 +127,49 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
     }
 }
 
+// Up to three fields of one to nine decimal digits each, into values[].
+int scan_plain_fields(const char* text, char separator, std::int32_t (&values)[3],
+                      const char*& end) {
+    const auto* cursor = reinterpret_cast<const unsigned char*>(text);
+    end = text;
+    for (int stored = 0; stored < 3; ++stored) {
+        const unsigned char* const start = cursor;
+        std::uint32_t value = 0;
+        for (unsigned digit = 0; (digit = static_cast<unsigned>(*cursor) - '0') < 10; ++cursor) {
+            value = value * 10 + digit;
+        }
+        if (cursor == start || cursor - start > max_plain_digits) {
+            return stored;
+        }
+        values[stored] = static_cast<std::int32_t>(value);
+        end = reinterpret_cast<const char*>(cursor);
+        if (*cursor != static_cast<unsigned char>(separator)) {
+            return stored + 1;
+        }
+        ++cursor;
+    }
+    return 3;
+}
+
 }  // namespace
+
+int scan_plain_date(const char* text, BrokenDownTime& date, const char*& end) {
+    std::int32_t values[3] = {};
+    const int stored = scan_plain_fields(text, '/', values, end);
+    date.tm_mon = values[0];
+    date.tm_mday = values[1];
+    date.tm_year = values[2];
+    return stored;
+}
+
+int scan_plain_time(const char* text, BrokenDownTime& time, const char*& end) {
+    std::int32_t values[3] = {};
+    const int stored = scan_plain_fields(text, ':', values, end);
+    time.tm_hour = values[0];
+    time.tm_min = values[1];
+    time.tm_sec = values[2];
+    return stored;
+}
 
 int scan_date(const char* text, BrokenDownTime& date, std::int32_t& error, const char*& end) {
     return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year}, error, end);

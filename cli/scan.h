@@ -48,6 +48,18 @@ int scan_date(const char* text, BrokenDownTime& date, std::int32_t& error, const
 int scan_time(const char* text, BrokenDownTime& time, std::int32_t& error, const char*& end);
 std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const char*& end);
 
+// The dates and times that nearly all texts hold, read faster: fields of
+// one to nine decimal digits each, without white space or sign, the first
+// at the text's start and each other right after its separator. Stores the
+// fields read, in the order of scan_date() and scan_time(), and returns how
+// many; the fields not read may be stored as anything. `end` is right after
+// the digits of the last field read (the text's start when none was). When
+// they read all three fields, or one or two and the byte at `end` is not the
+// separator, scan_date() and scan_time() read the same fields to the same
+// end, without a range error.
+int scan_plain_date(const char* text, BrokenDownTime& date, const char*& end);
+int scan_plain_time(const char* text, BrokenDownTime& time, const char*& end);
+
 // 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
 // otherwise 0.
 int choose_base(const char* text);

@@ -359,10 +359,81 @@ void report_long_line(const Filter& filter, const char* start, std::size_t lengt
 
 namespace {
 
+// The common lines read without first splitting them into words. A line
+// that begins with a digit and that scan_number() reads to its end is one
+// word without "/", so the general way reads the same value; a line whose
+// first word scan_plain_date() reads to its white space, and whose time, if
+// any, scan_plain_time() reads to the line's end, is the same date and time
+// in words, read the same. Lines that fail, or that --strict would check,
+// take the general way. callgrind over 200000 lines of bench/compare.sh's
+// kinds: 640 instructions a value line down to 479, and with the plain
+// scanners 1211 a date-and-time line down to 775.
+
+// A line of a value; 0 when it is not one that converts.
+std::size_t convert_plain_number(const Filter& filter, const char* line, const char* line_end,
+                                 char* result) {
+    std::int32_t error = 0;
+    const char* end = nullptr;
+    const auto value = static_cast<TimeValue>(scan_number(line, 0, error, end));
+    BrokenDownTime local;
+    if (end != line_end || error != 0 || !local_time_of(*filter.zone, value, local)) {
+        return 0;
+    }
+    const std::size_t length = format_local_time(result, local);
+    return filter.options.name ? with_zone_name(filter, local, result, length) : length;
+}
+
+// A line of a date and its time; 0 when it is not one.
+std::size_t convert_plain_date(const Filter& filter, const char* line, const char* line_end,
+                               char* result) {
+    BrokenDownTime date;
+    const char* end = nullptr;
+    if (filter.options.strict || scan_plain_date(line, date, end) != 3) {
+        return 0;
+    }
+    // No white space after the date leaves a byte that no time begins with.
+    const char* time = end;
+    while (time < line_end && is_space(static_cast<unsigned char>(*time))) {
+        ++time;
+    }
+    date.tm_hour = 0;
+    date.tm_min = 0;
+    date.tm_sec = 0;
+    if (time != line_end && (scan_plain_time(time, date, end) < 2 || end != line_end)) {
+        return 0;
+    }
+    return convert_reading(*filter.zone, date, result);
+}
+
+// A line of either; line[length] is writable, and restored.
+std::size_t convert_plain_line(const Filter& filter, char* line, std::size_t length, char* result) {
+    if (length == 0 || static_cast<unsigned char>(line[0] - '0') >= 10) {
+        return 0;
+    }
+    const char saved = line[length];
+    line[length] = '\0';
+    // A "/" among the first three bytes tells a date, which the number
+    // would read only a field of.
+    const bool date = line[1] == '/' || (length > 2 && line[2] == '/');
+    std::size_t produced = date ? convert_plain_date(filter, line, line + length, result)
+                                : convert_plain_number(filter, line, line + length, result);
+    if (produced == 0) {
+        produced = date ? convert_plain_number(filter, line, line + length, result)
+                        : convert_plain_date(filter, line, line + length, result);
+    }
+    line[length] = saved;
+    return produced;
+}
+
 // The whole line as the item; its result goes straight into the block,
 // which has room for it.
 bool convert_whole_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
                         Block& out, Block& messages) {
+    if (const std::size_t produced = convert_plain_line(filter, line, length, out.bytes + out.used);
+        produced != 0) {
+        out.used += produced;
+        return true;
+    }
     const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
     if (item.reason != Reason::None) {
         put_message(filter, line, length, number, reason_text(item.reason), messages);

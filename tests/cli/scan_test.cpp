@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,58 @@ TEST(ScanTime, SameRulesWithColons) {
                      {"1/2/3", 1, 1, kept, kept, 0},
                      {"0:0:4294967296", 3, 0, 0, -1, 2},
                  });
+}
+
+// The plain scanners on the date cases and their time forms, and on texts
+// drawn from the bytes that fields are made of: wherever they claim to read
+// as the lenient scanners do, they do.
+TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
+    std::vector<std::string> texts;
+    for (const FieldCase& c : date_cases) {
+        texts.push_back(c.text);
+    }
+    std::mt19937_64 random(5);
+    const std::string bytes = "0123456789/:/: +-\tx";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (std::uint64_t length = random() % 16; length > 0; --length) {
+            text += bytes[random() % bytes.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        for (const bool date : {true, false}) {
+            BrokenDownTime plain = filled_with_kept();
+            BrokenDownTime lenient = filled_with_kept();
+            const char* plain_end = nullptr;
+            const char* lenient_end = nullptr;
+            std::int32_t error = 0;
+            const int stored = date ? tickdate::scan_plain_date(text.c_str(), plain, plain_end)
+                                    : tickdate::scan_plain_time(text.c_str(), plain, plain_end);
+            const int read = date ? tickdate::scan_date(text.c_str(), lenient, error, lenient_end)
+                                  : tickdate::scan_time(text.c_str(), lenient, error, lenient_end);
+            ASSERT_GE(stored, 0);
+            ASSERT_LE(stored, 3);
+            if (stored == 0 || (stored < 3 && *plain_end == (date ? '/' : ':'))) {
+                continue;
+            }
+            ASSERT_EQ(read, stored) << text;
+            EXPECT_EQ(plain_end, lenient_end) << text;
+            EXPECT_EQ(error, 0) << text;
+            const auto fields =
+                date ? std::vector<std::int32_t BrokenDownTime::*>{&BrokenDownTime::tm_mon,
+                                                                   &BrokenDownTime::tm_mday,
+                                                                   &BrokenDownTime::tm_year}
+                     : std::vector<std::int32_t BrokenDownTime::*>{&BrokenDownTime::tm_hour,
+                                                                   &BrokenDownTime::tm_min,
+                                                                   &BrokenDownTime::tm_sec};
+            for (int k = 0; k < stored; ++k) {
+                EXPECT_EQ(plain.*fields[static_cast<std::size_t>(k)],
+                          lenient.*fields[static_cast<std::size_t>(k)])
+                    << text;
+            }
+        }
+    }
 }
 
 TEST(ScanError, IsNeverResetByTheScanners) {

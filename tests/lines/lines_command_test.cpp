@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -440,6 +441,81 @@ TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
         EXPECT_TRUE(result.out == expected) << jobs;
         EXPECT_EQ(result.err, "") << jobs;
         EXPECT_EQ(result.status, 0) << jobs;
+    }
+}
+
+// Lines that are nearly the plain values and dates read without splitting
+// them into words: well-formed ones, and ones with a byte put in, taken out
+// or changed, a field too long or a word too many.
+std::vector<std::string> near_plain_lines(std::size_t count) {
+    std::mt19937_64 random(21);
+    const std::string inserted = " \t/:-+x0\r\v";
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t draw = random();
+        std::string line;
+        if (draw % 3 == 0) {
+            line = std::to_string(draw % 4294967296u);
+        } else {
+            line = std::to_string((draw >> 8) % 13) + "/" + std::to_string((draw >> 12) % 32) +
+                   "/" + std::to_string((draw >> 17) % 2100);
+            if (draw % 3 == 1) {
+                line += " " + std::to_string((draw >> 28) % 25) + ":" +
+                        std::to_string((draw >> 33) % 61);
+                line += (draw >> 39) % 2 == 0 ? ":" + std::to_string((draw >> 40) % 61) : "";
+            }
+        }
+        for (std::uint64_t edits = (draw >> 47) % 3, e = 0; e < edits; ++e) {
+            const std::uint64_t edit = random();
+            const std::size_t at = edit % (line.size() + 1);
+            switch ((edit >> 32) % 4) {
+                case 0:
+                    line.insert(at, 1, inserted[(edit >> 40) % inserted.size()]);
+                    break;
+                case 1:
+                    line.erase(std::min(at, line.size() - 1), 1);
+                    break;
+                case 2:
+                    line.insert(at, "0000000000");
+                    break;
+                default:
+                    line += " 1:2";
+                    break;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A line whose first byte is white space is read the general way; each
+// line gives the same results without it as with it, and a message for the
+// same lines with the same reasons.
+TEST(Lines, PlainLinesGiveWhatTheirWordsGive) {
+    const std::vector<std::string> lines = near_plain_lines(200000);
+    std::string plain;
+    std::string spaced;
+    for (const std::string& line : lines) {
+        plain += line + "\n";
+        spaced += " " + line + "\n";
+    }
+    for (const char* option : {"--jobs=1", "--name"}) {
+        const command::Result fast = run_lines({option}, plain);
+        const command::Result general = run_lines({option}, spaced);
+        EXPECT_TRUE(fast.out == general.out) << option;
+        std::string unspaced;
+        for (std::size_t at = 0; at < general.err.size();) {
+            const std::size_t quote = general.err.find("convert \" ", at);
+            if (quote == std::string::npos) {
+                unspaced.append(general.err, at);
+                break;
+            }
+            unspaced.append(general.err, at, quote + 9 - at);
+            at = quote + 10;
+        }
+        EXPECT_TRUE(fast.err == unspaced) << option;
+        EXPECT_EQ(fast.status, general.status) << option;
+        EXPECT_GT(fast.err.size(), 1000u) << option;
     }
 }
 
