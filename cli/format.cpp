@@ -72,11 +72,23 @@ inline char* put_two_or_more_digits(char* out, std::uint32_t value) {
     return put_digits(out, value);
 }
 
-// The decimal digits of `value`.
+// The one or two digits of `value` (below 100) without a branch, which the
+// months, days and hours of values in no order would mispredict: a digit
+// alone is the second byte of its pair, and the byte copied after it is
+// overwritten by what follows. 10^7 values of bench/compare.sh pinned to
+// one core: 0.43 s down to 0.37 s, for 14 more instructions a line.
+inline char* put_one_or_two_digits(char* out, std::uint32_t value) {
+    const std::size_t short_field = value < 10 ? 1 : 0;
+    const std::size_t at = std::size_t{2} * value + short_field;
+    out[0] = digit_pairs[at];
+    out[1] = digit_pairs[at + 1];
+    return out + 2 - short_field;
+}
+
+// The decimal digits of `value`; the byte after them may be overwritten.
 inline char* put_unsigned(char* out, std::uint32_t value) {
-    if (value < 10) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
+    if (value < 100) {
+        return put_one_or_two_digits(out, value);
     }
     return put_two_or_more_digits(out, value);
 }

@@ -405,9 +405,14 @@ std::size_t convert_plain_date(const Filter& filter, const char* line, const cha
     return convert_reading(*filter.zone, date, result);
 }
 
-// A line of either; line[length] is writable, and restored.
+// A line of either, its LF taken off (and here a CR before it); line[length]
+// is writable, and restored.
 std::size_t convert_plain_line(const Filter& filter, char* line, std::size_t length, char* result) {
-    if (length == 0 || static_cast<unsigned char>(line[0] - '0') >= 10) {
+    if (length > 0 && line[length - 1] == '\r') {
+        --length;
+    }
+    if (length == 0 || length > max_line_length ||
+        static_cast<unsigned char>(line[0] - '0') >= 10) {
         return 0;
     }
     const char saved = line[length];
@@ -429,11 +434,6 @@ std::size_t convert_plain_line(const Filter& filter, char* line, std::size_t len
 // which has room for it.
 bool convert_whole_line(const Filter& filter, char* line, std::size_t length, std::uint64_t number,
                         Block& out, Block& messages) {
-    if (const std::size_t produced = convert_plain_line(filter, line, length, out.bytes + out.used);
-        produced != 0) {
-        out.used += produced;
-        return true;
-    }
     const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
     if (item.reason != Reason::None) {
         put_message(filter, line, length, number, reason_text(item.reason), messages);
@@ -513,12 +513,19 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
 void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messages) {
     const std::size_t out_room = output_room(filter);
     const std::size_t messages_room = message_room(filter);
+    const bool plain = filter.options.field == 0;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
         char* const line_end = static_cast<char*>(
             std::memchr(lines.cursor, '\n', static_cast<std::size_t>(lines.end - lines.cursor)));
-        if (!convert_line(filter, lines.cursor, static_cast<std::size_t>(line_end - lines.cursor),
-                          lines.number, out, messages)) {
+        const auto length = static_cast<std::size_t>(line_end - lines.cursor);
+        // The plain lines spare the general way's steps. callgrind: 27 fewer
+        // instructions a value line and 30 a date-and-time line.
+        const std::size_t produced =
+            plain ? convert_plain_line(filter, lines.cursor, length, out.bytes + out.used) : 0;
+        if (produced != 0) {
+            out.used += produced;
+        } else if (!convert_line(filter, lines.cursor, length, lines.number, out, messages)) {
             ++lines.failed;
         }
         lines.cursor = line_end + 1;

@@ -1,10 +1,14 @@
 #include "run_lines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,11 +54,12 @@ constexpr char version_text[] = "tickdate-lines " TICKDATE_VERSION_STRING
 
 constexpr char try_help[] = "Try 'tickdate-lines --help' for more information.\n";
 
-// Each read asks for this much; a block of lines this large is worth
-// handing to threads, in parts of at least min_part_size bytes.
-constexpr std::size_t read_size = std::size_t{1} << 22;
-constexpr std::size_t parallel_threshold = std::size_t{1} << 18;
-constexpr std::size_t min_part_size = std::size_t{1} << 16;
+// The reads of a block ask for this much in all; a block of lines as large
+// as parallel_threshold is worth handing to a thread. Blocks of 512 KiB
+// keep eight threads busy on a file of a few megabytes, and their buffers
+// and results within some 16 MiB.
+constexpr std::size_t read_size = std::size_t{1} << 19;
+constexpr std::size_t parallel_threshold = std::size_t{1} << 16;
 // A read asks for at least this much, or waits until the block is converted.
 constexpr std::size_t min_read_room = std::size_t{1} << 16;
 // Results collect in blocks of about this size before they are written.
@@ -107,9 +112,9 @@ int show(Streams& streams, const char* text) {
     return status_converted;
 }
 
-// One thread's blocks and the lines it converts.
+// One thread's blocks and the lines it converts. Each worker is allocated
+// on its own, so that the counters of two threads never share a cache line.
 struct Worker {
-    const Filter* filter;
     Lines lines;
     Block out;
     Block messages;
@@ -117,32 +122,60 @@ struct Worker {
     std::unique_ptr<char[]> message_bytes;
 };
 
-void convert_part(Worker* worker) {
-    convert_lines(*worker->filter, worker->lines, worker->out, worker->messages);
-}
+// A buffer of input and, once it is handed to a thread, the complete lines
+// [begin, end) in it, the `sequence`th block of the run.
+struct Chunk {
+    std::unique_ptr<char[]> bytes;
+    char* begin;
+    char* end;
+    std::uint64_t sequence;
+};
+
+// What the reading thread and the converting threads share, under `mutex`.
+// Blocks of lines go out in their order and come back in it: a thread
+// numbers its block's lines once the block before has counted its own, and
+// writes its results once the block before has written its own.
+struct Pipeline {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Chunk*> spare;   // buffers free for reading
+    std::deque<Chunk*> waiting;  // blocks not yet taken by a thread
+    std::uint64_t handed_out = 0;
+    std::uint64_t numbered = 0;     // blocks whose lines have their numbers
+    std::uint64_t written = 0;      // blocks written
+    std::uint64_t next_number = 1;  // of the first line of block `numbered`
+    std::uint64_t failed_lines = 0;
+    bool closing = false;
+};
 
 struct Run {
     Streams& streams;
     Filter filter;
     unsigned jobs;
-    std::vector<Worker> workers;
-    std::unique_ptr<char[]> buffer;
-    std::size_t buffer_size;
-    std::uint64_t failed_lines;
+    Worker own;  // this thread's blocks
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    std::vector<std::thread> threads;
+    Pipeline pipeline;
+    std::atomic<bool> output_failed;
     bool trouble;
-    bool output_failed;
 };
 
 // Writes a worker's results, then its messages; false once standard output
-// has failed, which ends the run.
+// has failed, which ends the run. Only the thread whose turn it is writes.
 bool flush(Run& run, Worker& worker) {
+    if (run.output_failed.load()) {
+        worker.out.used = 0;
+        worker.messages.used = 0;
+        return false;
+    }
     bool failed = false;
     write_sink(run.streams.out, worker.out.bytes, worker.out.used, failed);
     worker.out.used = 0;
     if (failed) {
         const int error = errno;
         say(run.streams, "tickdate-lines: cannot write standard output: ", error_text(error), "\n");
-        run.output_failed = true;
+        run.output_failed.store(true);
         return false;
     }
     bool ignored = false;
@@ -151,76 +184,147 @@ bool flush(Run& run, Worker& worker) {
     return true;
 }
 
-// Converts worker's lines to their end on this thread, writing as its
-// blocks fill.
-bool finish(Run& run, Worker& worker) {
+// Waits until the blocks before the `sequence`th have been written.
+void wait_for_turn(Pipeline& pipeline, std::uint64_t sequence) {
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    while (pipeline.written != sequence) {
+        pipeline.changed.wait(lock);
+    }
+}
+
+// Converts the worker's lines to their end, writing as its blocks fill,
+// and for a block of the worker threads (`chunk` not null) only in its
+// turn. False once standard output has failed.
+bool finish(Run& run, Worker& worker, const Chunk* chunk) {
+    if (chunk != nullptr) {
+        convert_lines(run.filter, worker.lines, worker.out, worker.messages);
+        wait_for_turn(run.pipeline, chunk->sequence);
+    }
     while (true) {
         convert_lines(run.filter, worker.lines, worker.out, worker.messages);
         if (!flush(run, worker)) {
             return false;
         }
         if (worker.lines.cursor == worker.lines.end) {
-            run.failed_lines += worker.lines.failed;
-            worker.lines.failed = 0;
             return true;
         }
     }
 }
 
-// Splits the complete lines [begin, end), the first of them line `number`,
-// into `parts` parts of about equal size, each ending at a line end, one a
-// worker; returns how many workers have a part, and the number of the line
-// after them in `number`.
-std::size_t split_into_parts(Run& run, char* begin, char* end, std::size_t parts,
-                             std::uint64_t& number) {
-    const auto size = static_cast<std::size_t>(end - begin);
-    char* part_begin = begin;
-    std::size_t used = 0;
-    for (std::size_t k = 0; k < parts && part_begin < end; ++k) {
-        char* part_end = end;
-        if (k + 1 < parts) {
-            char* target = std::max(begin + size * (k + 1) / parts, part_begin);
-            part_end = static_cast<char*>(
-                std::memchr(target, '\n', static_cast<std::size_t>(end - target)));
-            part_end = part_end == nullptr ? end : part_end + 1;
-        }
-        run.workers[k].lines = {part_begin, part_end, number, 0};
-        number += static_cast<std::uint64_t>(std::count(part_begin, part_end, '\n'));
-        part_begin = part_end;
-        used = k + 1;
-    }
-    return used;
+// The lines [begin, end) converted and written on this thread, while no
+// other thread converts.
+bool convert_here(Run& run, char* begin, char* end) {
+    Pipeline& pipeline = run.pipeline;
+    run.own.lines = {begin, end, pipeline.next_number, 0};
+    const bool written = finish(run, run.own, nullptr);
+    std::lock_guard<std::mutex> lock(pipeline.mutex);
+    pipeline.next_number = run.own.lines.number;
+    pipeline.failed_lines += run.own.lines.failed;
+    return written;
 }
 
-// Converts and writes the complete lines [begin, end), the first of them
-// line `number`; returns the number of the line after them, or 0 once
-// standard output has failed.
-std::uint64_t convert_block(Run& run, char* begin, char* end, std::uint64_t number) {
-    const auto size = static_cast<std::size_t>(end - begin);
-    const std::size_t parts =
-        size < parallel_threshold ? 1 : std::min<std::size_t>(run.jobs, size / min_part_size);
-    if (parts <= 1) {
-        Worker& worker = run.workers[0];
-        worker.lines = {begin, end, number, 0};
-        return finish(run, worker) ? worker.lines.number : 0;
+// The block's first line number, once the block before has taken its own.
+std::uint64_t number_lines(Pipeline& pipeline, const Chunk& chunk) {
+    const auto count = static_cast<std::uint64_t>(std::count(chunk.begin, chunk.end, '\n'));
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    while (pipeline.numbered != chunk.sequence) {
+        pipeline.changed.wait(lock);
     }
-    const std::size_t used = split_into_parts(run, begin, end, parts, number);
-    // This thread converts the first part itself.
-    std::vector<std::thread> threads;
-    threads.reserve(used - 1);
-    for (std::size_t k = 1; k < used; ++k) {
-        threads.emplace_back(convert_part, &run.workers[k]);
+    const std::uint64_t first = pipeline.next_number;
+    pipeline.next_number += count;
+    ++pipeline.numbered;
+    pipeline.changed.notify_all();
+    return first;
+}
+
+// Converts a block on a worker thread and writes it in its turn; the
+// buffer goes back to the spare ones.
+void convert_chunk(Run& run, Worker& worker, Chunk& chunk) {
+    Pipeline& pipeline = run.pipeline;
+    worker.lines = {chunk.begin, chunk.end, number_lines(pipeline, chunk), 0};
+    finish(run, worker, &chunk);
+    std::lock_guard<std::mutex> lock(pipeline.mutex);
+    pipeline.failed_lines += worker.lines.failed;
+    ++pipeline.written;
+    pipeline.spare.push_back(&chunk);
+    pipeline.changed.notify_all();
+}
+
+// A worker thread: blocks as they come, until the run closes.
+void work(Run* run, Worker* worker) {
+    Pipeline& pipeline = run->pipeline;
+    while (true) {
+        Chunk* chunk = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(pipeline.mutex);
+            while (pipeline.waiting.empty() && !pipeline.closing) {
+                pipeline.changed.wait(lock);
+            }
+            if (pipeline.waiting.empty()) {
+                return;
+            }
+            chunk = pipeline.waiting.front();
+            pipeline.waiting.pop_front();
+        }
+        convert_chunk(*run, *worker, *chunk);
     }
-    convert_part(run.workers.data());
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    for (std::size_t k = 0; k < used; ++k) {
-        if (!flush(run, run.workers[k]) || !finish(run, run.workers[k])) {
-            return 0;
+}
+
+// Hands the complete lines [begin, end) of `chunk` to the worker threads,
+// started at the first block.
+void hand_out(Run& run, Chunk* chunk, char* begin, char* end) {
+    if (run.threads.empty()) {
+        for (const std::unique_ptr<Worker>& worker : run.workers) {
+            run.threads.emplace_back(work, &run, worker.get());
         }
     }
-    return number;
+    Pipeline& pipeline = run.pipeline;
+    std::lock_guard<std::mutex> lock(pipeline.mutex);
+    chunk->begin = begin;
+    chunk->end = end;
+    chunk->sequence = pipeline.handed_out++;
+    pipeline.waiting.push_back(chunk);
+    pipeline.changed.notify_all();
+}
+
+// Waits until every block handed out has been written.
+void drain(Run& run) {
+    Pipeline& pipeline = run.pipeline;
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    while (pipeline.written != pipeline.handed_out) {
+        pipeline.changed.wait(lock);
+    }
+}
+
+// Whether every block handed out has been written.
+bool idle(Run& run) {
+    std::lock_guard<std::mutex> lock(run.pipeline.mutex);
+    return run.pipeline.written == run.pipeline.handed_out;
+}
+
+// A spare buffer, once a thread has given one back.
+Chunk* spare_chunk(Run& run) {
+    Pipeline& pipeline = run.pipeline;
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    while (pipeline.spare.empty()) {
+        pipeline.changed.wait(lock);
+    }
+    Chunk* chunk = pipeline.spare.back();
+    pipeline.spare.pop_back();
+    return chunk;
+}
+
+// Ends the worker threads.
+void close_pipeline(Run& run) {
+    {
+        std::lock_guard<std::mutex> lock(run.pipeline.mutex);
+        run.pipeline.closing = true;
+        run.pipeline.changed.notify_all();
+    }
+    for (std::thread& thread : run.threads) {
+        thread.join();
+    }
+    run.threads.clear();
 }
 
 // The last position of '\n' in [begin, end), or null.
@@ -258,40 +362,65 @@ long read_source(Source& source, char* buffer, std::size_t size) {
 struct Reading {
     Source source;
     const char* name;
+    Chunk* chunk;             // the buffer being filled
     std::size_t pending = 0;  // bytes of an unfinished line at the buffer's start
     bool skipping = false;    // in a line too long to keep, already reported
-    std::uint64_t number = 1;
     bool at_end = false;
 };
 
 // One read, and more as long as they would not wait, so that a busy pipe
 // fills a block as a file does while the lines of a slow one are converted
-// as they come; returns how many bytes the buffer holds.
-std::size_t fill_buffer(Run& run, Reading& reading, std::size_t capacity) {
-    char* const buffer = run.buffer.get();
+// and written before a read waits; returns how many bytes the buffer holds.
+std::size_t fill_buffer(Run& run, Reading& reading) {
+    char* const buffer = reading.chunk->bytes.get();
+    // At most max_line_length + 1 bytes are pending, and one byte stays free
+    // behind the data, for the end of a last line without a line end.
+    const std::size_t capacity = reading.pending + read_size;
     std::size_t filled = reading.pending;
     do {
+        if (!source_ready(reading.source)) {
+            drain(run);
+        }
         const long got = read_source(reading.source, buffer + filled, capacity - filled);
         if (got < 0) {
             const int error = errno;
+            drain(run);
             say(run.streams, "tickdate-lines: ", reading.name, ": ", error_text(error), "\n");
             run.trouble = true;
             reading.at_end = true;
             break;
         }
-        if (got == 0) {
-            reading.at_end = true;
-            break;
-        }
+        reading.at_end = got == 0;
         filled += static_cast<std::size_t>(got);
-    } while (capacity - filled >= min_read_room && source_ready(reading.source));
+    } while (!reading.at_end && capacity - filled >= min_read_room && source_ready(reading.source));
     return filled;
+}
+
+// The complete lines [begin, end) of the reading's buffer converted: here,
+// when one thread converts or when the lines are few and no thread is
+// busy, otherwise by the worker threads, the rest of the data going on in
+// a spare buffer. False once standard output has failed.
+bool convert_complete_lines(Run& run, Reading& reading, char* begin, char* end, std::size_t& rest) {
+    const bool here = run.workers.empty() ||
+                      (static_cast<std::size_t>(end - begin) < parallel_threshold && idle(run));
+    if (here) {
+        if (!convert_here(run, begin, end)) {
+            return false;
+        }
+        std::memmove(reading.chunk->bytes.get(), end, rest);
+        return true;
+    }
+    Chunk* const next = spare_chunk(run);
+    std::memcpy(next->bytes.get(), end, rest);
+    hand_out(run, reading.chunk, begin, end);
+    reading.chunk = next;
+    return !run.output_failed.load();
 }
 
 // Converts the complete lines of the `filled` bytes of the buffer and keeps
 // the rest for the next read; false once standard output has failed.
 bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
-    char* const buffer = run.buffer.get();
+    char* buffer = reading.chunk->bytes.get();
     char* const data_end = buffer + filled;
     char* start = buffer;
     if (reading.skipping) {
@@ -304,25 +433,27 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
         start = line_end + 1;
     }
     char* const last = last_line_end(start, data_end);
+    std::size_t rest = static_cast<std::size_t>(data_end - start);
     if (last != nullptr) {
-        reading.number = convert_block(run, start, last + 1, reading.number);
-        if (reading.number == 0) {
+        rest = static_cast<std::size_t>(data_end - (last + 1));
+        if (!convert_complete_lines(run, reading, start, last + 1, rest)) {
             return false;
         }
-        start = last + 1;
+    } else {
+        std::memmove(buffer, start, rest);
     }
-    reading.pending = static_cast<std::size_t>(data_end - start);
-    std::memmove(buffer, start, reading.pending);
+    reading.pending = rest;
     // A CR may still stand before the line end that has not come.
     if (reading.pending > max_line_length + 1) {
-        Worker& first = run.workers[0];
-        report_long_line(run.filter, buffer, reading.pending, reading.number, first.out,
-                         first.messages);
-        ++run.failed_lines;
-        ++reading.number;
+        drain(run);
+        buffer = reading.chunk->bytes.get();
+        report_long_line(run.filter, buffer, reading.pending, run.pipeline.next_number, run.own.out,
+                         run.own.messages);
+        ++run.pipeline.failed_lines;
+        ++run.pipeline.next_number;
         reading.pending = 0;
         reading.skipping = true;
-        return flush(run, first);
+        return flush(run, run.own);
     }
     return true;
 }
@@ -330,26 +461,27 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
 // Reads and converts one input to its end; false once standard output has
 // failed.
 bool convert_input(Run& run, Source source, const char* name) {
+    // The threads are idle between inputs: the name and the numbers change.
+    drain(run);
     run.filter.file_name = name;
-    // One byte stays free behind the data, for the end of a last line
-    // without a line end.
-    const std::size_t capacity = run.buffer_size - 1;
-    Reading reading{source, name};
-    while (!reading.at_end) {
-        const std::size_t filled = fill_buffer(run, reading, capacity);
-        if (filled != reading.pending && !convert_buffer(run, reading, filled)) {
-            return false;
-        }
+    run.pipeline.next_number = 1;
+    Reading reading{source, name, spare_chunk(run)};
+    bool written = true;
+    while (written && !reading.at_end) {
+        const std::size_t filled = fill_buffer(run, reading);
+        written = filled == reading.pending || convert_buffer(run, reading, filled);
     }
-    if (!reading.skipping && reading.pending > 0) {
-        Worker& first = run.workers[0];
-        if (!convert_line(run.filter, run.buffer.get(), reading.pending, reading.number, first.out,
-                          first.messages)) {
-            ++run.failed_lines;
+    drain(run);
+    if (written && !reading.skipping && reading.pending > 0) {
+        if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
+                          run.pipeline.next_number, run.own.out, run.own.messages)) {
+            ++run.pipeline.failed_lines;
         }
-        return flush(run, first);
+        written = flush(run, run.own);
     }
-    return true;
+    std::lock_guard<std::mutex> lock(run.pipeline.mutex);
+    run.pipeline.spare.push_back(reading.chunk);
+    return written && !run.output_failed.load();
 }
 
 // A decimal number of 1 to 4294967295; false for anything else.
@@ -520,25 +652,38 @@ Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
 
 namespace {
 
-// Each worker's blocks: each thread's block holds the results of its part
-// of a read, which are rarely more than twice as long as their lines; what
-// does not fit is converted after the threads have ended.
-void set_up_workers(Run& run, const std::vector<const char*>& files) {
+// A worker's blocks: the results of a block of lines are rarely more than
+// twice as long as their lines; what does not fit waits for the block's
+// turn to write.
+void set_up_worker(Worker& worker, const Filter& filter, std::size_t longest_name) {
+    const std::size_t out_capacity =
+        std::max(output_block_size, 2 * read_size) + output_room(filter);
+    const std::size_t message_capacity = message_block_size + message_room(filter) + longest_name;
+    worker.out_bytes = std::unique_ptr<char[]>(new char[out_capacity]);
+    worker.message_bytes = std::unique_ptr<char[]>(new char[message_capacity]);
+    worker.out = {worker.out_bytes.get(), 0, out_capacity};
+    worker.messages = {worker.message_bytes.get(), 0, message_capacity};
+}
+
+// This thread's blocks, and with more than one job a worker for each
+// thread and buffers enough for each to hold one block while this thread
+// reads the next two.
+void set_up_run(Run& run, const std::vector<const char*>& files) {
     std::size_t longest_name = 1;
     for (const char* name : files) {
         longest_name = std::max(longest_name, std::strlen(name));
     }
-    const std::size_t out_capacity =
-        std::max(output_block_size, 2 * read_size / run.jobs) + output_room(run.filter);
-    const std::size_t message_capacity =
-        message_block_size + message_room(run.filter) + longest_name;
-    run.workers.resize(run.jobs);
-    for (Worker& worker : run.workers) {
-        worker.filter = &run.filter;
-        worker.out_bytes = std::unique_ptr<char[]>(new char[out_capacity]);
-        worker.message_bytes = std::unique_ptr<char[]>(new char[message_capacity]);
-        worker.out = {worker.out_bytes.get(), 0, out_capacity};
-        worker.messages = {worker.message_bytes.get(), 0, message_capacity};
+    set_up_worker(run.own, run.filter, longest_name);
+    const std::size_t threads = run.jobs > 1 ? run.jobs : 0;
+    for (std::size_t k = 0; k < threads; ++k) {
+        run.workers.push_back(std::make_unique<Worker>());
+        set_up_worker(*run.workers.back(), run.filter, longest_name);
+    }
+    for (std::size_t k = 0; k < threads + 2; ++k) {
+        run.chunks.push_back(std::make_unique<Chunk>());
+        Chunk& chunk = *run.chunks.back();
+        chunk.bytes = std::unique_ptr<char[]>(new char[read_size + max_line_length + 2]);
+        run.pipeline.spare.push_back(&chunk);
     }
 }
 
@@ -555,6 +700,7 @@ bool convert_files(Run& run, const std::vector<const char*>& files) {
         const int fd = open_input(name);
         if (fd < 0) {
             const int error = errno;
+            drain(run);
             say(run.streams, "tickdate-lines: ", name, ": ", error_text(error), "\n");
             run.trouble = true;
             continue;
@@ -578,18 +724,15 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     const Zone zone = zone_from_tz(find_tz_value(process_environment()));
     const unsigned jobs =
         std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
-    Run run{streams, {&zone, parsed.options, "-"}, jobs, {}, nullptr, 0, 0, false, false};
-    run.buffer_size = read_size + max_line_length + 2;
-    run.buffer = std::unique_ptr<char[]>(new char[run.buffer_size]);
-    run.filter.file_name = parsed.files.front();
-    set_up_workers(run, parsed.files);
-    if (!convert_files(run, parsed.files)) {
+    Run run{streams, {&zone, parsed.options, parsed.files.front()}, jobs, {}, {}, {}, {}, {}, false,
+            false};
+    set_up_run(run, parsed.files);
+    const bool written = convert_files(run, parsed.files);
+    close_pipeline(run);
+    if (!written || run.trouble) {
         return status_trouble;
     }
-    if (run.trouble) {
-        return status_trouble;
-    }
-    return run.failed_lines > 0 ? status_bad_lines : status_converted;
+    return run.pipeline.failed_lines > 0 ? status_bad_lines : status_converted;
 }
 
 }  // namespace tickdate::lines
