@@ -6,6 +6,7 @@
 #ifndef TICKDATE_SCAN_H
 #define TICKDATE_SCAN_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
@@ -59,6 +60,12 @@ std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const
 // end, without a range error.
 int scan_plain_date(const char* text, BrokenDownTime& date, const char*& end);
 int scan_plain_time(const char* text, BrokenDownTime& time, const char*& end);
+
+// The time values that nearly all texts hold, read faster: true when the
+// `length` bytes at `text` are one to ten decimal digits, the first not
+// "0", and their value fits in 32 bits; `value` is then what scan_number()
+// reads of the text with base 0, reading it to its end.
+bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& value);
 
 // 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
 // otherwise 0.

@@ -372,11 +372,17 @@ namespace {
 // A line of a value; 0 when it is not one that converts.
 std::size_t convert_plain_number(const Filter& filter, const char* line, const char* line_end,
                                  char* result) {
-    std::int32_t error = 0;
-    const char* end = nullptr;
-    const auto value = static_cast<TimeValue>(scan_number(line, 0, error, end));
+    std::uint32_t bits = 0;
+    if (!scan_plain_number(line, static_cast<std::size_t>(line_end - line), bits)) {
+        std::int32_t error = 0;
+        const char* end = nullptr;
+        bits = scan_number(line, 0, error, end);
+        if (end != line_end || error != 0) {
+            return 0;
+        }
+    }
     BrokenDownTime local;
-    if (end != line_end || error != 0 || !local_time_of(*filter.zone, value, local)) {
+    if (!local_time_of(*filter.zone, static_cast<TimeValue>(bits), local)) {
         return 0;
     }
     const std::size_t length = format_local_time(result, local);

@@ -160,6 +160,42 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
     }
 }
 
+// The plain number scanner on digit runs of every length up to twelve,
+// some with a byte of another kind: it takes exactly the runs of one to
+// ten digits that begin with 1-9 and fit in 32 bits, and reads them as
+// scan_number() does.
+TEST(ScanPlain, NumbersAsScanNumberReadsThem) {
+    std::mt19937_64 random(6);
+    const std::string others = "/: \t+-xa\x80\xff\x2f\x3a";
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        for (std::uint64_t length = random() % 13; length > 0; --length) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (!text.empty() && random() % 3 == 0) {
+            text[random() % text.size()] = others[random() % others.size()];
+        }
+        if (!text.empty() && random() % 8 == 0) {
+            text[0] = '0';
+        }
+        std::uint32_t plain = 0;
+        const bool taken = tickdate::scan_plain_number(text.c_str(), text.size(), plain);
+        std::int32_t error = 0;
+        const char* end = nullptr;
+        const std::uint32_t value = tickdate::scan_number(text.c_str(), 0, error, end);
+        const bool digits_only =
+            text.find_first_not_of("0123456789") == std::string::npos && !text.empty();
+        const bool expected =
+            digits_only && text.size() <= 10 && text[0] != '0' && std::stoull(text) <= 4294967295u;
+        ASSERT_EQ(taken, expected) << testing::PrintToString(text);
+        if (taken) {
+            EXPECT_EQ(plain, value) << text;
+            EXPECT_EQ(end, text.c_str() + text.size()) << text;
+            EXPECT_EQ(error, 0) << text;
+        }
+    }
+}
+
 TEST(ScanError, IsNeverResetByTheScanners) {
     scan_error = 2;
     BrokenDownTime date = filled_with_kept();
