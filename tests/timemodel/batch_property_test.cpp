@@ -69,13 +69,19 @@ std::vector<tickdate_zone> sample_zones() {
     return zones;
 }
 
-// Values spread over the whole range, -1 and the ends among them, and the
-// three values either side of every change of the clock from 1969 to 2038.
+// Values spread over the whole range, -1 and the ends among them, two on
+// every day from 1970 to 2038 (each half day's first second and the one
+// before it), and the three values either side of every change of the
+// clock from 1969 to 2038.
 std::vector<std::int32_t> sample_values(const tickdate_zone& zone) {
     std::vector<std::int32_t> values = {-1, 0, 1, INT32_MAX, INT32_MIN, 17999, 18000};
     for (std::uint32_t i = 0; i < spread_values; ++i) {
         values.push_back(explicit_sample::sample_value(i));
         values.push_back(static_cast<std::int32_t>(i * 131071u % 2147483647u));
+    }
+    for (std::int64_t half_day = 1; half_day * 43200 <= INT32_MAX; ++half_day) {
+        values.push_back(static_cast<std::int32_t>(half_day * 43200 - 1));
+        values.push_back(static_cast<std::int32_t>(half_day * 43200));
     }
     tickdate_clock_change change;
     std::int32_t after = INT32_MIN;

@@ -90,32 +90,35 @@ std::int64_t wall_of_record(const BrokenDownTime& local) {
 }
 
 template <int bounds>
-std::size_t wall_seconds_by_table(const Zone& zone, const SideTable& table,
-                                  const PieceTable* pieces, const TimeValue* values,
-                                  std::size_t count, std::int64_t* walls, std::int8_t* classes,
-                                  std::int64_t no_wall, std::int8_t no_class) {
+std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables,
+                                  const TimeValue* values, std::size_t count, std::int64_t* walls,
+                                  std::int8_t* classes, std::int64_t no_wall,
+                                  std::int8_t no_class) {
+    const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
-    std::size_t converted = 0;
+    // The rare failures are counted, not the successes: a count on the
+    // common path ends up in memory, and its store and load then chain the
+    // elements one after another.
+    std::size_t missing = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const TimeValue value = values[i];
         const std::int32_t standard = wrapping_sub(value, offset);
         std::int64_t wall = no_wall;
         std::int8_t found = no_class;
         if (value != -1 && standard >= 0) {
-            const auto second = static_cast<std::uint32_t>(standard);
-            std::uint16_t entry = 0;
-            const std::int32_t side = side_of<bounds>(table, pieces, second, entry);
+            const std::int32_t side = side_of<bounds>(view, static_cast<std::uint32_t>(standard));
             wall = std::int64_t{standard} + shown_shift(side, shift);
             found = static_cast<std::int8_t>(side);
-            ++converted;
+        } else {
+            ++missing;
         }
         walls[i] = wall;
         if (classes != nullptr) {
             classes[i] = found;
         }
     }
-    return converted;
+    return count - missing;
 }
 
 // The reading at `bytes`, field by field: the loads go straight to the
@@ -138,55 +141,30 @@ BrokenDownTime loaded_reading(const unsigned char* bytes) {
     return reading;
 }
 
-// Classify mode: the correction that time_of_local() makes, without a
-// branch on the class.
 template <int bounds>
-TimeValue time_by_table(std::int32_t offset, std::int32_t shift, const SideTable& table,
-                        const PieceTable* pieces, const BrokenDownTime& reading) {
-    std::int64_t wall = 0;
-    if (!wall_seconds_of_reading(reading, wall)) {
-        return -1;
-    }
-    const std::int64_t sum = wall + offset;
-    if (sum < std::numeric_limits<TimeValue>::min() ||
-        sum > std::numeric_limits<TimeValue>::max()) {
-        return -1;
-    }
-    const auto value = static_cast<TimeValue>(sum);
-    const std::int32_t standard = wrapping_sub(value, offset);
-    std::int64_t corrected = value;
-    if (value != -1 && standard >= 0) {
-        const auto second = static_cast<std::uint32_t>(standard);
-        std::uint16_t entry = 0;
-        const std::int32_t side = side_of<bounds>(table, pieces, second, entry);
-        corrected -= daylight_correction(side, reading.tm_isdst, shift);
-    }
-    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
-               ? static_cast<TimeValue>(corrected)
-               : -1;
-}
-
-template <int bounds>
-std::size_t times_by_table(const Zone& zone, const SideTable& table, const PieceTable* pieces,
+std::size_t times_by_table(const Zone& zone, const BatchTables& tables,
                            const unsigned char* readings, std::size_t count, TimeValue* values) {
     // Read once: the stores to `values` could otherwise be taken to change
     // the zone.
+    const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
-    std::size_t placed = 0;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
     for (std::size_t i = 0; i < count; ++i) {
         const BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
-        const TimeValue value = time_by_table<bounds>(offset, shift, table, pieces, reading);
+        const TimeValue value = time_of_local_by_tables<bounds>(view, offset, shift, reading);
         values[i] = value;
-        placed += value != -1 ? 1 : 0;
+        if (value == -1) {
+            ++missing;
+        }
     }
-    return placed;
+    return count - missing;
 }
 
 }  // namespace
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
-    for (std::uint16_t& entry : pieces.entries) {
+    for (std::int8_t& entry : pieces.entries) {
         entry = PieceTable::mixed;
     }
     for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
@@ -202,8 +180,7 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
                     : year_end;
             const std::uint64_t first_whole =
                 (low + (std::uint64_t{1} << PieceTable::bits) - 1) >> PieceTable::bits;
-            const auto entry = static_cast<std::uint16_t>(
-                index * 256 + static_cast<std::uint8_t>(year.classes[stretch]));
+            const std::int8_t entry = year.classes[stretch];
             for (std::uint64_t piece = first_whole; piece < (high >> PieceTable::bits); ++piece) {
                 pieces.entries[piece] = entry;
             }
@@ -240,11 +217,7 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
             sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
         }
         sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
-        sides.leap = static_cast<std::int8_t>(year % 4 == 0 ? 1 : 0);
-        sides.jan1_weekday = static_cast<std::int8_t>(jan1_weekday);
         sides.first_second = first_second;
-        sides.length_seconds = static_cast<std::uint32_t>(365 + sides.leap) * seconds_per_day;
-        sides.first_day_number = day_number_of_1970 + static_cast<std::uint32_t>(first_day);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
     }
 }
@@ -252,6 +225,7 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
 void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
                        BatchTables& tables) noexcept {
     fill_side_table(zone, report_end_hour, tables.sides);
+    tables.days = day_words.days;
     tables.has_pieces = count >= PieceTable::threshold;
     if (tables.has_pieces) {
         fill_piece_table(tables.sides, tables.pieces);
@@ -276,13 +250,12 @@ std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, st
     }
     BatchTables tables;
     fill_batch_tables(zone, false, count, tables);
-    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
     if (tables.sides.bound_count <= 4) {
-        return wall_seconds_by_table<4>(zone, tables.sides, pieces, values, count, walls, classes,
-                                        no_wall, no_class);
+        return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
+                                        no_class);
     }
-    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, values, count,
-                                                        walls, classes, no_wall, no_class);
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
+                                                        no_wall, no_class);
 }
 
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
@@ -300,11 +273,16 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
     }
     BatchTables tables;
     fill_batch_tables(zone, true, count, tables);
-    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
     if (tables.sides.bound_count <= 4) {
-        return times_by_table<4>(zone, tables.sides, pieces, bytes, count, values);
+        return times_by_table<4>(zone, tables, bytes, count, values);
     }
-    return times_by_table<YearSides::max_bounds>(zone, tables.sides, pieces, bytes, count, values);
+    return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
+}
+
+TimeValue time_of_local(const Zone& zone, const BatchTables& tables,
+                        const BrokenDownTime& reading) noexcept {
+    return time_of_local_by_tables<YearSides::max_bounds>(view_of(tables), zone.offset_seconds(),
+                                                          zone.rule().shift, reading);
 }
 
 }  // namespace tickdate

@@ -134,98 +134,27 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     record.tm_isdst = isdst;
 }
 
-// Copies `record` to the bytes at `to` field by field: the fields go
-// straight from the registers, where a copy of the whole record would read
-// back the stores that just built it.
-void store_record(unsigned char* to, const BrokenDownTime& record) {
-    const std::int32_t fields[] = {record.tm_sec,  record.tm_min,  record.tm_hour,
-                                   record.tm_mday, record.tm_mon,  record.tm_year,
-                                   record.tm_wday, record.tm_yday, record.tm_isdst};
-    static_assert(sizeof fields == sizeof record);
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        std::memcpy(to + i * sizeof fields[0], &fields[i], sizeof fields[0]);
-    }
-}
-
-// n % 7 for the days from 1 January of a year of any weekday.
-constexpr struct WeekdayTable {
-    std::uint8_t entries[7 + 366];
-    constexpr std::uint8_t operator[](std::uint32_t at) const { return entries[at]; }
-} weekday_of_offset = [] {
-    WeekdayTable table{};
-    for (std::uint32_t i = 0; i < 7 + 366; ++i) {
-        table.entries[i] = static_cast<std::uint8_t>(i % 7);
-    }
-    return table;
-}();
-
-// The fields of a wall-clock second from the standard second and the
-// shift it takes: seconds since 1904 fit 32 bits unsigned from a day
-// before 1970 to 2038.
-void store_shifted(std::uint32_t standard, std::int32_t add, std::int32_t side,
-                   BrokenDownTime& record) {
-    const std::uint32_t since_1904 =
-        standard + day_number_of_1970 * seconds_per_day + static_cast<std::uint32_t>(add);
-    const std::uint32_t day_number = since_1904 / seconds_per_day;
-    const LocalMoment moment{day_number, since_1904 - day_number * seconds_per_day};
-    store_fields(moment, year_of_day(day_number), side, record);
-}
-
-// The record of standard second `second`, shown `add` seconds on, from the
-// table of year `index` since 1970; false when the shift carries the reading
-// out of that year.
-inline bool store_in_year(const SideTable& sides, std::uint32_t index, std::uint32_t second,
-                          std::int32_t add, std::int32_t side, BrokenDownTime& record) {
-    const YearSides& year = sides.years[index];
-    const std::int64_t into_year = std::int64_t{second} - year.first_second + add;
-    if (into_year < 0 || into_year >= year.length_seconds) {
-        return false;
-    }
-    const auto wall = static_cast<std::uint32_t>(into_year);
-    const std::uint32_t yday = wall / seconds_per_day;
-    const LocalMoment moment{year.first_day_number + yday, wall - yday * seconds_per_day};
-    const std::uint32_t leap = year.leap != 0 ? 1u : 0u;
-    const YearOfDay of{index + (first_convertible_year - first_year_of_days), leap, yday};
-    store_fields(moment, of, side, record);
-    record.tm_wday = weekday_of_offset[static_cast<std::uint32_t>(year.jan1_weekday) + yday];
-    return true;
-}
-
-// The records of a batch from its tables: the shift, when the stretch shows
-// it, moves the standard second to the wall clock's, and the fields come
-// from that second as they do after the carry above. Where the piece table
-// gives the year and the wall clock stays in it, the day of the year is
-// the second's distance from 1 January.
 template <int bounds>
 std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
                                  const TimeValue* values, std::size_t count, unsigned char* records,
                                  unsigned char* converted) {
+    const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
-    const PieceTable* pieces = tables.has_pieces ? &tables.pieces : nullptr;
-    std::size_t found = 0;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
     for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = values[i];
-        const std::int32_t standard = wrapping_sub(value, offset);
-        BrokenDownTime record{};
-        const bool has_local_time = value != -1 && standard >= 0;
-        if (has_local_time) {
-            const auto second = static_cast<std::uint32_t>(standard);
-            std::uint16_t entry = 0;
-            const std::int32_t side = side_of<bounds>(tables.sides, pieces, second, entry);
-            const std::int32_t add = shown_shift(side, shift);
-            if (entry == PieceTable::mixed ||
-                !store_in_year(tables.sides, entry >> 8u, second, add, side, record)) {
-                store_shifted(second, add, side, record);
-            }
-            ++found;
+        unsigned char* record = records + i * sizeof(BrokenDownTime);
+        const bool has_local_time =
+            store_local_time<bounds>(view, offset, shift, values[i], record);
+        if (!has_local_time) {
+            std::memset(record, 0, sizeof(BrokenDownTime));
+            ++missing;
         }
-        store_record(records + i * sizeof record, record);
         if (converted != nullptr) {
             converted[i] = has_local_time ? 1 : 0;
         }
     }
-    return found;
+    return count - missing;
 }
 
 }  // namespace
@@ -276,6 +205,17 @@ BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, Broken
 
 bool local_time_of(const Zone& zone, TimeValue value, BrokenDownTime& result) noexcept {
     return break_down_time(zone, &value, result, BreakDownMode::Display) != nullptr;
+}
+
+bool local_time_of(const Zone& zone, const BatchTables& tables, TimeValue value,
+                   BrokenDownTime& result) noexcept {
+    unsigned char bytes[sizeof result];
+    if (!store_local_time<YearSides::max_bounds>(view_of(tables), zone.offset_seconds(),
+                                                 zone.rule().shift, value, bytes)) {
+        return false;
+    }
+    std::memcpy(&result, bytes, sizeof result);
+    return true;
 }
 
 }  // namespace tickdate

@@ -4,11 +4,15 @@
 #ifndef TICKDATE_TIMEMODEL_INTERNAL_H
 #define TICKDATE_TIMEMODEL_INTERNAL_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "tickdate/calendar.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/wrapping.h"
 
 namespace tickdate {
 
@@ -137,11 +141,7 @@ struct YearSides {
     static constexpr int max_bounds = 12;
     std::uint32_t bounds[max_bounds];
     std::int8_t classes[max_bounds + 1];  // DstClass values
-    std::int8_t leap;                     // 1 in a leap year
-    std::int8_t jan1_weekday;             // 0 = Sunday
     std::uint32_t first_second;           // of 1 January
-    std::uint32_t length_seconds;         // of the year
-    std::uint32_t first_day_number;       // 1 January, counted from 1904
 };
 
 // The years 1970..2038, which hold every standard second 0..2147483647.
@@ -171,43 +171,86 @@ template <int bounds>
     return year.classes[stretch];
 }
 
-// The year and class of each piece of 2^17 standard seconds that lies
-// within one stretch of a side table, and `mixed` for the others: a
-// value's class and year are then one load, and its year's stretches are
-// read only in the few pieces that a change of class or a new year cuts.
+// Two adjacent fields of a record as the word that holds them in memory,
+// `first` at the lower address.
+constexpr std::uint64_t field_pair(std::int32_t first, std::int32_t second) noexcept {
+    constexpr bool little = std::endian::native == std::endian::little;
+    const auto low = static_cast<std::uint32_t>(little ? first : second);
+    const auto high = static_cast<std::uint32_t>(little ? second : first);
+    return std::uint64_t{high} << 32u | low;
+}
+
+// The calendar fields of one day as the words of a record that hold them:
+// a batch stores a record in five words where field by field takes nine
+// stores, and the stores and the divisions, not the lookups, bound it.
+struct DayWords {
+    std::uint64_t hour_mday;  // tm_mday beside a tm_hour of 0
+    std::uint64_t mon_year;   // tm_mon beside tm_year
+    std::uint64_t wday_yday;  // tm_wday beside tm_yday
+};
+
+// The words of every day that a local clock can show: day 0 is
+// 1969-12-31, where standard second 0 lands when a shift of up to a day
+// moves it back; the last is 2038-01-20, where standard second 2^31 - 1
+// lands when the largest shift moves it on. Some 600 KiB, made at compile
+// time.
+struct DayWordTable {
+    static constexpr std::uint32_t count = 24858;
+    DayWords days[count];
+};
+extern const DayWordTable day_words;
+
+// The class of each piece of 2^17 standard seconds that lies within one
+// stretch of a side table, and `mixed` for the others: a value's class is
+// then one load from 16 KiB, and its year's stretches are read only in the
+// few pieces that a change of class cuts.
 struct PieceTable {
     static constexpr int bits = 17;
     static constexpr std::size_t count = std::size_t{1} << (31 - bits);
-    static constexpr std::uint16_t mixed = 0xffff;
+    static constexpr std::int8_t mixed = 127;
     // Worth its 2^14 entries from this many values on.
     static constexpr std::size_t threshold = 16384;
-    // The year's index in the side table times 256, plus the class.
-    std::uint16_t entries[count];
+    std::int8_t entries[count];
 };
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
 
-// The class of standard second `second`: from its piece's `entry` when the
-// piece lies within one stretch, otherwise from its year's stretches, when
-// `entry` is `mixed` (as it is without a piece table).
-template <int bounds>
-[[nodiscard]] inline std::int32_t side_of(const SideTable& table, const PieceTable* pieces,
-                                          std::uint32_t second, std::uint16_t& entry) noexcept {
-    entry = pieces != nullptr ? pieces->entries[second >> PieceTable::bits] : PieceTable::mixed;
-    return entry != PieceTable::mixed ? static_cast<std::int8_t>(static_cast<std::uint8_t>(entry))
-                                      : side_class<bounds>(table, second);
-}
-
-// The tables of a batch of `count` elements, some 38 KiB: the side table,
-// and for a batch of PieceTable::threshold elements or more the piece
-// table. A zone without daylight saving has one stretch a year, of class -1.
+// The tables of a batch of `count` elements, some 22 KiB: the side table,
+// for a batch of PieceTable::threshold elements or more the piece table,
+// and the day words. A zone without daylight saving has one stretch a
+// year, of class -1.
 struct BatchTables {
     SideTable sides;
     PieceTable pieces;
     bool has_pieces;
+    const DayWords* days;  // day_words.days
 };
 void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
                        BatchTables& tables) noexcept;
+
+// What a batch's loop reads of its tables, as pointers that stay in
+// registers: its stores through byte pointers could otherwise be taken to
+// change the tables' own fields, which would then be read again for every
+// element.
+struct TableView {
+    const SideTable* sides;
+    const PieceTable* pieces;  // null without a piece table
+    const DayWords* days;
+};
+
+[[nodiscard]] inline TableView view_of(const BatchTables& tables) noexcept {
+    return {&tables.sides, tables.has_pieces ? &tables.pieces : nullptr, tables.days};
+}
+
+// The class of standard second `second`: from its piece when the piece lies
+// within one stretch, otherwise from its year's stretches.
+template <int bounds>
+[[nodiscard]] inline std::int32_t side_of(TableView tables, std::uint32_t second) noexcept {
+    const std::int8_t entry = tables.pieces != nullptr
+                                  ? tables.pieces->entries[second >> PieceTable::bits]
+                                  : PieceTable::mixed;
+    return entry != PieceTable::mixed ? entry : side_class<bounds>(*tables.sides, second);
+}
 
 // The shift that the clock shows at a moment of class `side` (-1..3):
 // all of it in StartHour and Daylight, else none. Without a branch, which
@@ -226,6 +269,80 @@ constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
     return shift &
            -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
 }
+
+// local_time_of() of `value` as the bytes of its record at `to`, from
+// tables filled without the repeated hour, for a zone of offset `offset`
+// and shift `shift`; false, writing nothing, when it has no local time.
+// The wall clock counts from 1969-12-31 00:00:00, so that the shift's
+// carry into the day before or after needs no test.
+template <int bounds>
+[[nodiscard]] inline bool store_local_time(TableView tables, std::int32_t offset,
+                                           std::int32_t shift, TimeValue value,
+                                           unsigned char* to) noexcept {
+    const std::int32_t standard = wrapping_sub(value, offset);
+    if (value == -1 || standard < 0) {
+        return false;
+    }
+    const auto second = static_cast<std::uint32_t>(standard);
+    const std::int32_t side = side_of<bounds>(tables, second);
+    const std::uint32_t wall = second + static_cast<std::uint32_t>(seconds_per_day) +
+                               static_cast<std::uint32_t>(shown_shift(side, shift));
+    const std::uint32_t day = wall / seconds_per_day;
+    const std::uint32_t second_of_day = wall - day * seconds_per_day;
+    const std::uint32_t minutes = second_of_day / seconds_per_minute;
+    const std::uint32_t hours = minutes / minutes_per_hour;
+    const DayWords& words = tables.days[day];
+    const std::uint64_t record[] = {
+        field_pair(static_cast<std::int32_t>(second_of_day - minutes * seconds_per_minute),
+                   static_cast<std::int32_t>(minutes - hours * minutes_per_hour)),
+        words.hour_mday + field_pair(static_cast<std::int32_t>(hours), 0), words.mon_year,
+        words.wday_yday};
+    static_assert(sizeof record + sizeof side == sizeof(BrokenDownTime));
+    // Word by word: one copy of the whole array would go through the stack
+    // and read back the stores that just built it.
+    for (std::size_t i = 0; i < sizeof record / sizeof record[0]; ++i) {
+        std::memcpy(to + i * sizeof record[0], &record[i], sizeof record[0]);
+    }
+    std::memcpy(to + sizeof record, &side, sizeof side);
+    return true;
+}
+
+// time_of_local() of `reading`, which it leaves as it is, from tables filled
+// with the repeated hour: the correction that time_of_local() makes,
+// without a branch on the class.
+template <int bounds>
+[[nodiscard]] inline TimeValue time_of_local_by_tables(TableView tables, std::int32_t offset,
+                                                       std::int32_t shift,
+                                                       const BrokenDownTime& reading) noexcept {
+    std::int64_t wall = 0;
+    if (!wall_seconds_of_reading(reading, wall)) {
+        return -1;
+    }
+    const std::int64_t sum = wall + offset;
+    if (sum < std::numeric_limits<TimeValue>::min() ||
+        sum > std::numeric_limits<TimeValue>::max()) {
+        return -1;
+    }
+    const auto value = static_cast<TimeValue>(sum);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    std::int64_t corrected = value;
+    if (value != -1 && standard >= 0) {
+        const std::int32_t side = side_of<bounds>(tables, static_cast<std::uint32_t>(standard));
+        corrected -= daylight_correction(side, reading.tm_isdst, shift);
+    }
+    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(corrected)
+               : -1;
+}
+
+// For a caller that converts values one at a time under one zone, many of
+// them: local_time_of() and time_of_local() (without rewriting `reading`)
+// from tables it filled once for the zone with fill_batch_tables(), without
+// and with the repeated hour. Both equal the plain calls on every input.
+[[nodiscard]] bool local_time_of(const Zone& zone, const BatchTables& tables, TimeValue value,
+                                 BrokenDownTime& result) noexcept;
+[[nodiscard]] TimeValue time_of_local(const Zone& zone, const BatchTables& tables,
+                                      const BrokenDownTime& reading) noexcept;
 
 // The record arrays of the batches are the bytes of `count` records, each
 // copied in and out with memcpy, so that a C caller's array of structs of
