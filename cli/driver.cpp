@@ -140,7 +140,10 @@ std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const 
     return convert_reading(zone, date, line);
 }
 
-std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line) {
+namespace {
+
+// The fields as time_of_local() reads them.
+void complete_reading(const Zone& zone, BrokenDownTime& date) {
     // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
     if (date.tm_year < 80) {
         date.tm_year += 100;
@@ -151,7 +154,19 @@ std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line) 
         --date.tm_mon;
     }
     date.tm_isdst = zone.daylight_flag();
+}
+
+}  // namespace
+
+std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line) {
+    complete_reading(zone, date);
     return format_time_value(line, time_of_local(zone, date));
+}
+
+std::size_t convert_reading(const Zone& zone, const BatchTables& tables, BrokenDownTime& date,
+                            char* line) {
+    complete_reading(zone, date);
+    return format_time_value(line, time_of_local(zone, tables, date));
 }
 
 namespace {

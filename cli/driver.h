@@ -32,6 +32,13 @@ std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const 
 // zero where the time left them out), converted under `zone` into `line`.
 std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line);
 
+struct BatchTables;
+
+// The same from `tables`, filled for `zone` with the repeated hour (see
+// tickdate/timemodel_internal.h), for callers that convert many readings.
+std::size_t convert_reading(const Zone& zone, const BatchTables& tables, BrokenDownTime& date,
+                            char* line);
+
 // How a number argument fared.
 enum class NumberOutcome {
     Converted,    // `line` holds its result line

@@ -1,7 +1,9 @@
 #include "scan.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "tickdate/character_class.h"
 
@@ -155,8 +157,13 @@ int scan_plain_fields(const char* text, char separator, std::int32_t (&values)[3
 // on hosts of either byte order.
 std::uint64_t eight_bytes(const unsigned char* text) {
     std::uint64_t bytes = 0;
-    for (int i = 7; i >= 0; --i) {
-        bytes = bytes << 8 | text[i];
+    std::memcpy(&bytes, text, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i) {
+            swapped = swapped << 8 | (bytes >> (8 * i) & 0xFF);
+        }
+        bytes = swapped;
     }
     return bytes;
 }

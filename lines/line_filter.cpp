@@ -9,6 +9,7 @@
 #include "scan.h"
 #include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
+#include "tickdate/timemodel_internal.h"
 
 namespace tickdate::lines {
 
@@ -382,7 +383,7 @@ std::size_t convert_plain_number(const Filter& filter, const char* line, const c
         }
     }
     BrokenDownTime local;
-    if (!local_time_of(*filter.zone, static_cast<TimeValue>(bits), local)) {
+    if (!local_time_of(*filter.zone, *filter.value_tables, static_cast<TimeValue>(bits), local)) {
         return 0;
     }
     const std::size_t length = format_local_time(result, local);
@@ -408,7 +409,7 @@ std::size_t convert_plain_date(const Filter& filter, const char* line, const cha
     if (time != line_end && (scan_plain_time(time, date, end) < 2 || end != line_end)) {
         return 0;
     }
-    return convert_reading(*filter.zone, date, result);
+    return convert_reading(*filter.zone, *filter.reading_tables, date, result);
 }
 
 // A line of either, its LF taken off (and here a CR before it); line[length]

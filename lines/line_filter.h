@@ -30,9 +30,21 @@ struct Options {
 
 inline constexpr unsigned max_jobs = 8;
 
-// What a block of lines is converted under.
+}  // namespace tickdate::lines
+
+namespace tickdate {
+struct BatchTables;
+}
+
+namespace tickdate::lines {
+
+// What a block of lines is converted under: the zone, and its tables for
+// the single conversions of many values (see tickdate/timemodel_internal.h)
+// without the repeated hour, for the values, and with it, for the readings.
 struct Filter {
     const Zone* zone;
+    const BatchTables* value_tables;
+    const BatchTables* reading_tables;
     Options options;
     const char* file_name;  // as it appears in messages
 };

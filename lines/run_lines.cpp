@@ -724,7 +724,22 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     const Zone zone = zone_from_tz(find_tz_value(process_environment()));
     const unsigned jobs =
         std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
-    Run run{streams, {&zone, parsed.options, parsed.files.front()}, jobs, {}, {}, {}, {}, {}, false,
+    // The tables serve every thread, which only read them. callgrind: 83
+    // fewer instructions a value line and 119 a date-and-time line, for
+    // some 160000 more at start-up.
+    const auto value_tables = std::make_unique<BatchTables>();
+    const auto reading_tables = std::make_unique<BatchTables>();
+    fill_batch_tables(zone, false, PieceTable::threshold, *value_tables);
+    fill_batch_tables(zone, true, PieceTable::threshold, *reading_tables);
+    Run run{streams,
+            {&zone, value_tables.get(), reading_tables.get(), parsed.options, parsed.files.front()},
+            jobs,
+            {},
+            {},
+            {},
+            {},
+            {},
+            false,
             false};
     set_up_run(run, parsed.files);
     const bool written = convert_files(run, parsed.files);
