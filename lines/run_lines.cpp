@@ -55,15 +55,15 @@ constexpr char version_text[] = "tickdate-lines " TICKDATE_VERSION_STRING
 constexpr char try_help[] = "Try 'tickdate-lines --help' for more information.\n";
 
 // The reads of a block ask for this much in all; a block of lines as large
-// as parallel_threshold is worth handing to a thread. Blocks of 512 KiB
+// as parallel_threshold is worth handing to a thread. Blocks of 256 KiB
 // keep eight threads busy on a file of a few megabytes, and their buffers
 // and results within some 16 MiB.
-constexpr std::size_t read_size = std::size_t{1} << 19;
+constexpr std::size_t read_size = std::size_t{1} << 18;
 constexpr std::size_t parallel_threshold = std::size_t{1} << 16;
 // A read asks for at least this much, or waits until the block is converted.
 constexpr std::size_t min_read_room = std::size_t{1} << 16;
 // Results collect in blocks of about this size before they are written.
-constexpr std::size_t output_block_size = std::size_t{1} << 20;
+constexpr std::size_t output_block_size = std::size_t{1} << 19;
 constexpr std::size_t message_block_size = std::size_t{1} << 16;
 
 void write_sink(Sink& sink, const char* bytes, std::size_t size, bool& failed) {
@@ -112,14 +112,17 @@ int show(Streams& streams, const char* text) {
     return status_converted;
 }
 
-// One thread's blocks and the lines it converts. Each worker is allocated
-// on its own, so that the counters of two threads never share a cache line.
+// Blocks of results and messages, the lines they are converted from, and
+// the place of those lines in the run. Each is allocated on its own, so
+// that the counters of two threads never share a cache line.
 struct Worker {
     Lines lines;
     Block out;
     Block messages;
     std::unique_ptr<char[]> out_bytes;
     std::unique_ptr<char[]> message_bytes;
+    std::uint64_t sequence;  // of the block of lines
+    bool writing;            // this block's turn to write has come
 };
 
 // A buffer of input and, once it is handed to a thread, the complete lines
@@ -132,19 +135,25 @@ struct Chunk {
 };
 
 // What the reading thread and the converting threads share, under `mutex`.
-// Blocks of lines go out in their order and come back in it: a thread
-// numbers its block's lines once the block before has counted its own, and
-// writes its results once the block before has written its own.
+// Blocks of lines go out in their order. A thread takes a worker's blocks,
+// then a block of lines, numbers the lines once the block before has
+// counted its own, converts them, and gives the buffer back at once. Its
+// results are written in their turn by whichever thread is writing then,
+// so that no thread waits for the block before unless its results outgrow
+// their blocks.
 struct Pipeline {
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<Chunk*> spare;   // buffers free for reading
-    std::deque<Chunk*> waiting;  // blocks not yet taken by a thread
+    std::vector<Chunk*> spare;       // buffers free for reading
+    std::deque<Chunk*> waiting;      // blocks of lines not yet taken
+    std::vector<Worker*> idle;       // results written, blocks free
+    std::vector<Worker*> converted;  // results waiting for their turn
     std::uint64_t handed_out = 0;
     std::uint64_t numbered = 0;     // blocks whose lines have their numbers
-    std::uint64_t written = 0;      // blocks written
+    std::uint64_t written = 0;      // blocks whose results are written
     std::uint64_t next_number = 1;  // of the first line of block `numbered`
     std::uint64_t failed_lines = 0;
+    bool writing = false;  // a thread is writing results
     bool closing = false;
 };
 
@@ -162,7 +171,7 @@ struct Run {
 };
 
 // Writes a worker's results, then its messages; false once standard output
-// has failed, which ends the run. Only the thread whose turn it is writes.
+// has failed, which ends the run. One thread writes at a time.
 bool flush(Run& run, Worker& worker) {
     if (run.output_failed.load()) {
         worker.out.used = 0;
@@ -184,42 +193,23 @@ bool flush(Run& run, Worker& worker) {
     return true;
 }
 
-// Waits until the blocks before the `sequence`th have been written.
-void wait_for_turn(Pipeline& pipeline, std::uint64_t sequence) {
-    std::unique_lock<std::mutex> lock(pipeline.mutex);
-    while (pipeline.written != sequence) {
-        pipeline.changed.wait(lock);
-    }
-}
-
-// Converts the worker's lines to their end, writing as its blocks fill,
-// and for a block of the worker threads (`chunk` not null) only in its
-// turn. False once standard output has failed.
-bool finish(Run& run, Worker& worker, const Chunk* chunk) {
-    if (chunk != nullptr) {
-        convert_lines(run.filter, worker.lines, worker.out, worker.messages);
-        wait_for_turn(run.pipeline, chunk->sequence);
-    }
-    while (true) {
-        convert_lines(run.filter, worker.lines, worker.out, worker.messages);
-        if (!flush(run, worker)) {
-            return false;
-        }
-        if (worker.lines.cursor == worker.lines.end) {
-            return true;
-        }
-    }
-}
-
 // The lines [begin, end) converted and written on this thread, while no
-// other thread converts.
+// other thread converts or writes.
 bool convert_here(Run& run, char* begin, char* end) {
     Pipeline& pipeline = run.pipeline;
-    run.own.lines = {begin, end, pipeline.next_number, 0};
-    const bool written = finish(run, run.own, nullptr);
+    Worker& own = run.own;
+    own.lines = {begin, end, pipeline.next_number, 0};
+    bool written = true;
+    while (written) {
+        convert_lines(run.filter, own.lines, own.out, own.messages);
+        written = flush(run, own);
+        if (own.lines.cursor == own.lines.end) {
+            break;
+        }
+    }
     std::lock_guard<std::mutex> lock(pipeline.mutex);
-    pipeline.next_number = run.own.lines.number;
-    pipeline.failed_lines += run.own.lines.failed;
+    pipeline.next_number = own.lines.number;
+    pipeline.failed_lines += own.lines.failed;
     return written;
 }
 
@@ -237,36 +227,100 @@ std::uint64_t number_lines(Pipeline& pipeline, const Chunk& chunk) {
     return first;
 }
 
-// Converts a block on a worker thread and writes it in its turn; the
-// buffer goes back to the spare ones.
-void convert_chunk(Run& run, Worker& worker, Chunk& chunk) {
+// Converts the worker's lines to their end; results that outgrow its
+// blocks are written as they fill, once the block's turn has come.
+void convert_to_end(Run& run, Worker& worker) {
     Pipeline& pipeline = run.pipeline;
-    worker.lines = {chunk.begin, chunk.end, number_lines(pipeline, chunk), 0};
-    finish(run, worker, &chunk);
-    std::lock_guard<std::mutex> lock(pipeline.mutex);
-    pipeline.failed_lines += worker.lines.failed;
-    ++pipeline.written;
-    pipeline.spare.push_back(&chunk);
+    while (true) {
+        convert_lines(run.filter, worker.lines, worker.out, worker.messages);
+        if (worker.lines.cursor == worker.lines.end) {
+            return;
+        }
+        if (!worker.writing) {
+            std::unique_lock<std::mutex> lock(pipeline.mutex);
+            while (pipeline.written != worker.sequence || pipeline.writing) {
+                pipeline.changed.wait(lock);
+            }
+            pipeline.writing = true;
+            worker.writing = true;
+        }
+        if (!flush(run, worker)) {
+            worker.lines.cursor = worker.lines.end;
+        }
+    }
+}
+
+// The converted results of the next block to write, or null.
+Worker* next_to_write(Pipeline& pipeline) {
+    for (std::size_t k = 0; k < pipeline.converted.size(); ++k) {
+        Worker* const worker = pipeline.converted[k];
+        if (worker->sequence == pipeline.written) {
+            pipeline.converted[k] = pipeline.converted.back();
+            pipeline.converted.pop_back();
+            return worker;
+        }
+    }
+    return nullptr;
+}
+
+// Puts converted results among those waiting for their turn, and unless
+// another thread is writing, writes those whose turn has come, in order.
+void write_in_turn(Run& run, Worker& converted) {
+    Pipeline& pipeline = run.pipeline;
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    pipeline.converted.push_back(&converted);
+    if (!converted.writing) {
+        if (pipeline.writing) {
+            return;
+        }
+        pipeline.writing = true;
+    }
+    while (Worker* const worker = next_to_write(pipeline)) {
+        lock.unlock();
+        flush(run, *worker);
+        lock.lock();
+        pipeline.failed_lines += worker->lines.failed;
+        worker->writing = false;
+        ++pipeline.written;
+        pipeline.idle.push_back(worker);
+        pipeline.changed.notify_all();
+    }
+    pipeline.writing = false;
     pipeline.changed.notify_all();
 }
 
-// A worker thread: blocks as they come, until the run closes.
-void work(Run* run, Worker* worker) {
+// Free blocks and a block of lines for a worker thread; false once the run
+// closes.
+bool take_work(Pipeline& pipeline, Worker*& worker, Chunk*& chunk) {
+    std::unique_lock<std::mutex> lock(pipeline.mutex);
+    while (pipeline.idle.empty() || (pipeline.waiting.empty() && !pipeline.closing)) {
+        pipeline.changed.wait(lock);
+    }
+    if (pipeline.waiting.empty()) {
+        return false;
+    }
+    worker = pipeline.idle.back();
+    pipeline.idle.pop_back();
+    chunk = pipeline.waiting.front();
+    pipeline.waiting.pop_front();
+    worker->sequence = chunk->sequence;
+    return true;
+}
+
+// A worker thread: blocks of lines as they come, until the run closes.
+void work(Run* run) {
     Pipeline& pipeline = run->pipeline;
-    while (true) {
-        Chunk* chunk = nullptr;
+    Worker* worker = nullptr;
+    Chunk* chunk = nullptr;
+    while (take_work(pipeline, worker, chunk)) {
+        worker->lines = {chunk->begin, chunk->end, number_lines(pipeline, *chunk), 0};
+        convert_to_end(*run, *worker);
         {
-            std::unique_lock<std::mutex> lock(pipeline.mutex);
-            while (pipeline.waiting.empty() && !pipeline.closing) {
-                pipeline.changed.wait(lock);
-            }
-            if (pipeline.waiting.empty()) {
-                return;
-            }
-            chunk = pipeline.waiting.front();
-            pipeline.waiting.pop_front();
+            std::lock_guard<std::mutex> lock(pipeline.mutex);
+            pipeline.spare.push_back(chunk);
+            pipeline.changed.notify_all();
         }
-        convert_chunk(*run, *worker, *chunk);
+        write_in_turn(*run, *worker);
     }
 }
 
@@ -274,8 +328,8 @@ void work(Run* run, Worker* worker) {
 // started at the first block.
 void hand_out(Run& run, Chunk* chunk, char* begin, char* end) {
     if (run.threads.empty()) {
-        for (const std::unique_ptr<Worker>& worker : run.workers) {
-            run.threads.emplace_back(work, &run, worker.get());
+        for (unsigned k = 0; k < run.jobs; ++k) {
+            run.threads.emplace_back(work, &run);
         }
     }
     Pipeline& pipeline = run.pipeline;
@@ -287,7 +341,7 @@ void hand_out(Run& run, Chunk* chunk, char* begin, char* end) {
     pipeline.changed.notify_all();
 }
 
-// Waits until every block handed out has been written.
+// Waits until the results of every block handed out have been written.
 void drain(Run& run) {
     Pipeline& pipeline = run.pipeline;
     std::unique_lock<std::mutex> lock(pipeline.mutex);
@@ -296,7 +350,7 @@ void drain(Run& run) {
     }
 }
 
-// Whether every block handed out has been written.
+// Whether the results of every block handed out have been written.
 bool idle(Run& run) {
     std::lock_guard<std::mutex> lock(run.pipeline.mutex);
     return run.pipeline.written == run.pipeline.handed_out;
@@ -665,9 +719,10 @@ void set_up_worker(Worker& worker, const Filter& filter, std::size_t longest_nam
     worker.messages = {worker.message_bytes.get(), 0, message_capacity};
 }
 
-// This thread's blocks, and with more than one job a worker for each
-// thread and buffers enough for each to hold one block while this thread
-// reads the next two.
+// This thread's blocks, and with more than one job blocks of results for
+// twice as many blocks of lines as there are threads, and buffers enough
+// for each thread to hold one block of lines while this thread reads the
+// next two.
 void set_up_run(Run& run, const std::vector<const char*>& files) {
     std::size_t longest_name = 1;
     for (const char* name : files) {
@@ -675,9 +730,10 @@ void set_up_run(Run& run, const std::vector<const char*>& files) {
     }
     set_up_worker(run.own, run.filter, longest_name);
     const std::size_t threads = run.jobs > 1 ? run.jobs : 0;
-    for (std::size_t k = 0; k < threads; ++k) {
+    for (std::size_t k = 0; k < 2 * threads; ++k) {
         run.workers.push_back(std::make_unique<Worker>());
         set_up_worker(*run.workers.back(), run.filter, longest_name);
+        run.pipeline.idle.push_back(run.workers.back().get());
     }
     for (std::size_t k = 0; k < threads + 2; ++k) {
         run.chunks.push_back(std::make_unique<Chunk>());
