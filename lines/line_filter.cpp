@@ -314,15 +314,13 @@ char* put_shown(char* out, const char* text, std::size_t length) {
 
 char* put_number(char* out, std::uint64_t value) { return std::to_chars(out, out + 24, value).ptr; }
 
-// "tickdate-lines: FILE:LINE: cannot convert "TEXT": " and the reason
-// given by `reason` and `detail`.
-void put_message(const Filter& filter, const char* text, std::size_t length, std::uint64_t number,
-                 const char* reason, Block& messages) {
+// The stored form of "tickdate-lines: FILE:LINE: cannot convert "TEXT": "
+// and the reason: the line's number, then the text from ": cannot".
+void put_message(const char* text, std::size_t length, std::uint64_t number, const char* reason,
+                 Block& messages) {
     char* out = messages.bytes + messages.used;
-    out = put(out, "tickdate-lines: ");
-    out = put(out, filter.file_name);
-    *out++ = ':';
-    out = put_number(out, number);
+    std::memcpy(out, &number, sizeof number);
+    out += sizeof number;
     out = put(out, ": cannot convert \"");
     out = put_shown(out, text, length);
     out = put(out, "\": ");
@@ -343,18 +341,39 @@ std::size_t output_room(const Filter& filter) {
     return filter.options.field != 0 ? max_line_length + result : result;
 }
 
+void show_messages(const Filter& filter, std::uint64_t offset, const char*& stored,
+                   const char* stored_end, Block& shown) {
+    const std::size_t room = message_room(filter);
+    while (stored < stored_end && shown.capacity - shown.used >= room) {
+        std::uint64_t number = 0;
+        std::memcpy(&number, stored, sizeof number);
+        stored += sizeof number;
+        const char* const end = static_cast<const char*>(std::memchr(
+                                    stored, '\n', static_cast<std::size_t>(stored_end - stored))) +
+                                1;
+        char* out = shown.bytes + shown.used;
+        out = put(out, "tickdate-lines: ");
+        out = put(out, filter.file_name);
+        *out++ = ':';
+        out = put_number(out, offset + number);
+        out = put(out, stored, static_cast<std::size_t>(end - stored));
+        shown.used = static_cast<std::size_t>(out - shown.bytes);
+        stored = end;
+    }
+}
+
 std::size_t message_room(const Filter& filter) {
     return std::strlen(filter.file_name) + 4 * max_shown_length + 160;
 }
 
-void report_long_line(const Filter& filter, const char* start, std::size_t length,
-                      std::uint64_t number, Block& out, Block& messages) {
+void report_long_line(const char* start, std::size_t length, std::uint64_t number, Block& out,
+                      Block& messages) {
     char reason[64];
     char* end = put(reason, "longer than ");
     end = put_number(end, max_line_length);
     end = put(end, " bytes");
     *end = '\0';
-    put_message(filter, start, length, number, reason, messages);
+    put_message(start, length, number, reason, messages);
     put_output(out, "\n", 1);
 }
 
@@ -443,7 +462,7 @@ bool convert_whole_line(const Filter& filter, char* line, std::size_t length, st
                         Block& out, Block& messages) {
     const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
     if (item.reason != Reason::None) {
-        put_message(filter, line, length, number, reason_text(item.reason), messages);
+        put_message(line, length, number, reason_text(item.reason), messages);
         put_output(out, "\n", 1);
         return false;
     }
@@ -478,7 +497,7 @@ bool convert_field(const Filter& filter, char* line, std::size_t length, std::ui
         char* end = put(reason, "no field ");
         end = put_number(end, filter.options.field);
         *end = '\0';
-        put_message(filter, line, length, number, reason, messages);
+        put_message(line, length, number, reason, messages);
         put_output(out, line, length);
         put_output(out, "\n", 1);
         return false;
@@ -495,7 +514,7 @@ bool convert_field(const Filter& filter, char* line, std::size_t length, std::ui
     put_output(out, line + end, length - end);
     put_output(out, "\n", 1);
     if (item.reason != Reason::None) {
-        put_message(filter, line + start, end - start, number, reason_text(item.reason), messages);
+        put_message(line + start, end - start, number, reason_text(item.reason), messages);
         return false;
     }
     return true;
@@ -509,7 +528,7 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
         --length;
     }
     if (length > max_line_length) {
-        report_long_line(filter, line, length, number, out, messages);
+        report_long_line(line, length, number, out, messages);
         return false;
     }
     return filter.options.field == 0

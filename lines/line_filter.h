@@ -61,6 +61,15 @@ struct Block {
 std::size_t output_room(const Filter& filter);
 std::size_t message_room(const Filter& filter);
 
+// Messages are stored in their block as each line's number followed by
+// the message's text after it; show_messages() gives them their shown
+// form, from `stored` on, advancing it, with `offset` added to each number,
+// into `shown` until it has less room than message_room(filter) or none is
+// left. Numbers relative to a block of lines can thus be fixed when the
+// block's turn to be written comes.
+void show_messages(const Filter& filter, std::uint64_t offset, const char*& stored,
+                   const char* stored_end, Block& shown);
+
 // Lines on their way through convert_lines(): [cursor, end) holds complete
 // lines, each ending with LF, and may be rewritten while they are converted.
 // `number` is the number of the line at `cursor`.
@@ -83,8 +92,8 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
 
 // The empty output line and the message of a line longer than
 // max_line_length, whose first bytes are `start`.
-void report_long_line(const Filter& filter, const char* start, std::size_t length,
-                      std::uint64_t number, Block& out, Block& messages);
+void report_long_line(const char* start, std::size_t length, std::uint64_t number, Block& out,
+                      Block& messages);
 
 }  // namespace tickdate::lines
 

@@ -119,10 +119,13 @@ struct Worker {
     Lines lines;
     Block out;
     Block messages;
+    Block shown;  // messages as they are written
     std::unique_ptr<char[]> out_bytes;
     std::unique_ptr<char[]> message_bytes;
-    std::uint64_t sequence;  // of the block of lines
-    bool writing;            // this block's turn to write has come
+    std::unique_ptr<char[]> shown_bytes;
+    std::uint64_t sequence;       // of the block of lines
+    std::uint64_t number_offset;  // added to the numbers of the messages
+    bool writing;                 // this block's turn to write has come
 };
 
 // A buffer of input and, once it is handed to a thread, the complete lines
@@ -136,11 +139,11 @@ struct Chunk {
 
 // What the reading thread and the converting threads share, under `mutex`.
 // Blocks of lines go out in their order. A thread takes a worker's blocks,
-// then a block of lines, numbers the lines once the block before has
-// counted its own, converts them, and gives the buffer back at once. Its
-// results are written in their turn by whichever thread is writing then,
-// so that no thread waits for the block before unless its results outgrow
-// their blocks.
+// then a block of lines, converts them, numbering them from 1, and gives
+// the buffer back at once. Its results are written in their turn by
+// whichever thread is writing then, the numbers of the messages moved on by
+// the lines written before, so that no thread waits for another unless its
+// results outgrow their blocks.
 struct Pipeline {
     std::mutex mutex;
     std::condition_variable changed;
@@ -149,9 +152,8 @@ struct Pipeline {
     std::vector<Worker*> idle;       // results written, blocks free
     std::vector<Worker*> converted;  // results waiting for their turn
     std::uint64_t handed_out = 0;
-    std::uint64_t numbered = 0;     // blocks whose lines have their numbers
     std::uint64_t written = 0;      // blocks whose results are written
-    std::uint64_t next_number = 1;  // of the first line of block `numbered`
+    std::uint64_t next_number = 1;  // of the first line not yet written
     std::uint64_t failed_lines = 0;
     bool writing = false;  // a thread is writing results
     bool closing = false;
@@ -187,8 +189,14 @@ bool flush(Run& run, Worker& worker) {
         run.output_failed.store(true);
         return false;
     }
-    bool ignored = false;
-    write_sink(run.streams.err, worker.messages.bytes, worker.messages.used, ignored);
+    const char* stored = worker.messages.bytes;
+    const char* const stored_end = stored + worker.messages.used;
+    while (stored < stored_end) {
+        show_messages(run.filter, worker.number_offset, stored, stored_end, worker.shown);
+        bool ignored = false;
+        write_sink(run.streams.err, worker.shown.bytes, worker.shown.used, ignored);
+        worker.shown.used = 0;
+    }
     worker.messages.used = 0;
     return true;
 }
@@ -213,20 +221,6 @@ bool convert_here(Run& run, char* begin, char* end) {
     return written;
 }
 
-// The block's first line number, once the block before has taken its own.
-std::uint64_t number_lines(Pipeline& pipeline, const Chunk& chunk) {
-    const auto count = static_cast<std::uint64_t>(std::count(chunk.begin, chunk.end, '\n'));
-    std::unique_lock<std::mutex> lock(pipeline.mutex);
-    while (pipeline.numbered != chunk.sequence) {
-        pipeline.changed.wait(lock);
-    }
-    const std::uint64_t first = pipeline.next_number;
-    pipeline.next_number += count;
-    ++pipeline.numbered;
-    pipeline.changed.notify_all();
-    return first;
-}
-
 // Converts the worker's lines to their end; results that outgrow its
 // blocks are written as they fill, once the block's turn has come.
 void convert_to_end(Run& run, Worker& worker) {
@@ -243,6 +237,7 @@ void convert_to_end(Run& run, Worker& worker) {
             }
             pipeline.writing = true;
             worker.writing = true;
+            worker.number_offset = pipeline.next_number - 1;
         }
         if (!flush(run, worker)) {
             worker.lines.cursor = worker.lines.end;
@@ -276,9 +271,13 @@ void write_in_turn(Run& run, Worker& converted) {
         pipeline.writing = true;
     }
     while (Worker* const worker = next_to_write(pipeline)) {
+        if (!worker->writing) {
+            worker->number_offset = pipeline.next_number - 1;
+        }
         lock.unlock();
         flush(run, *worker);
         lock.lock();
+        pipeline.next_number += worker->lines.number - 1;
         pipeline.failed_lines += worker->lines.failed;
         worker->writing = false;
         ++pipeline.written;
@@ -313,7 +312,7 @@ void work(Run* run) {
     Worker* worker = nullptr;
     Chunk* chunk = nullptr;
     while (take_work(pipeline, worker, chunk)) {
-        worker->lines = {chunk->begin, chunk->end, number_lines(pipeline, *chunk), 0};
+        worker->lines = {chunk->begin, chunk->end, 1, 0};
         convert_to_end(*run, *worker);
         {
             std::lock_guard<std::mutex> lock(pipeline.mutex);
@@ -501,7 +500,7 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     if (reading.pending > max_line_length + 1) {
         drain(run);
         buffer = reading.chunk->bytes.get();
-        report_long_line(run.filter, buffer, reading.pending, run.pipeline.next_number, run.own.out,
+        report_long_line(buffer, reading.pending, run.pipeline.next_number, run.own.out,
                          run.own.messages);
         ++run.pipeline.failed_lines;
         ++run.pipeline.next_number;
@@ -713,10 +712,14 @@ void set_up_worker(Worker& worker, const Filter& filter, std::size_t longest_nam
     const std::size_t out_capacity =
         std::max(output_block_size, 2 * read_size) + output_room(filter);
     const std::size_t message_capacity = message_block_size + message_room(filter) + longest_name;
+    // Messages are shown in pieces, each of at least one message.
+    const std::size_t shown_capacity = message_block_size + message_room(filter) + longest_name;
     worker.out_bytes = std::unique_ptr<char[]>(new char[out_capacity]);
     worker.message_bytes = std::unique_ptr<char[]>(new char[message_capacity]);
+    worker.shown_bytes = std::unique_ptr<char[]>(new char[shown_capacity]);
     worker.out = {worker.out_bytes.get(), 0, out_capacity};
     worker.messages = {worker.message_bytes.get(), 0, message_capacity};
+    worker.shown = {worker.shown_bytes.get(), 0, shown_capacity};
 }
 
 // This thread's blocks, and with more than one job blocks of results for
