@@ -146,11 +146,13 @@ struct Chunk {
 // results outgrow their blocks.
 struct Pipeline {
     std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Chunk*> spare;       // buffers free for reading
-    std::deque<Chunk*> waiting;      // blocks of lines not yet taken
-    std::vector<Worker*> idle;       // results written, blocks free
-    std::vector<Worker*> converted;  // results waiting for their turn
+    std::condition_variable work_ready;   // blocks of lines and free blocks
+    std::condition_variable spare_ready;  // buffers
+    std::condition_variable progress;     // results written
+    std::vector<Chunk*> spare;            // buffers free for reading
+    std::deque<Chunk*> waiting;           // blocks of lines not yet taken
+    std::vector<Worker*> idle;            // results written, blocks free
+    std::vector<Worker*> converted;       // results waiting for their turn
     std::uint64_t handed_out = 0;
     std::uint64_t written = 0;      // blocks whose results are written
     std::uint64_t next_number = 1;  // of the first line not yet written
@@ -233,7 +235,7 @@ void convert_to_end(Run& run, Worker& worker) {
         if (!worker.writing) {
             std::unique_lock<std::mutex> lock(pipeline.mutex);
             while (pipeline.written != worker.sequence || pipeline.writing) {
-                pipeline.changed.wait(lock);
+                pipeline.progress.wait(lock);
             }
             pipeline.writing = true;
             worker.writing = true;
@@ -282,10 +284,11 @@ void write_in_turn(Run& run, Worker& converted) {
         worker->writing = false;
         ++pipeline.written;
         pipeline.idle.push_back(worker);
-        pipeline.changed.notify_all();
+        pipeline.work_ready.notify_one();
+        pipeline.progress.notify_all();
     }
     pipeline.writing = false;
-    pipeline.changed.notify_all();
+    pipeline.progress.notify_all();
 }
 
 // Free blocks and a block of lines for a worker thread; false once the run
@@ -293,7 +296,7 @@ void write_in_turn(Run& run, Worker& converted) {
 bool take_work(Pipeline& pipeline, Worker*& worker, Chunk*& chunk) {
     std::unique_lock<std::mutex> lock(pipeline.mutex);
     while (pipeline.idle.empty() || (pipeline.waiting.empty() && !pipeline.closing)) {
-        pipeline.changed.wait(lock);
+        pipeline.work_ready.wait(lock);
     }
     if (pipeline.waiting.empty()) {
         return false;
@@ -317,7 +320,7 @@ void work(Run* run) {
         {
             std::lock_guard<std::mutex> lock(pipeline.mutex);
             pipeline.spare.push_back(chunk);
-            pipeline.changed.notify_all();
+            pipeline.spare_ready.notify_one();
         }
         write_in_turn(*run, *worker);
     }
@@ -337,7 +340,7 @@ void hand_out(Run& run, Chunk* chunk, char* begin, char* end) {
     chunk->end = end;
     chunk->sequence = pipeline.handed_out++;
     pipeline.waiting.push_back(chunk);
-    pipeline.changed.notify_all();
+    pipeline.work_ready.notify_one();
 }
 
 // Waits until the results of every block handed out have been written.
@@ -345,7 +348,7 @@ void drain(Run& run) {
     Pipeline& pipeline = run.pipeline;
     std::unique_lock<std::mutex> lock(pipeline.mutex);
     while (pipeline.written != pipeline.handed_out) {
-        pipeline.changed.wait(lock);
+        pipeline.progress.wait(lock);
     }
 }
 
@@ -360,7 +363,7 @@ Chunk* spare_chunk(Run& run) {
     Pipeline& pipeline = run.pipeline;
     std::unique_lock<std::mutex> lock(pipeline.mutex);
     while (pipeline.spare.empty()) {
-        pipeline.changed.wait(lock);
+        pipeline.spare_ready.wait(lock);
     }
     Chunk* chunk = pipeline.spare.back();
     pipeline.spare.pop_back();
@@ -372,7 +375,7 @@ void close_pipeline(Run& run) {
     {
         std::lock_guard<std::mutex> lock(run.pipeline.mutex);
         run.pipeline.closing = true;
-        run.pipeline.changed.notify_all();
+        run.pipeline.work_ready.notify_all();
     }
     for (std::thread& thread : run.threads) {
         thread.join();
