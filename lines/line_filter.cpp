@@ -390,13 +390,16 @@ namespace {
 // scanners 1211 a date-and-time line down to 775.
 
 // A line of a value; 0 when it is not one that converts.
-std::size_t convert_plain_number(const Filter& filter, const char* line, const char* line_end,
-                                 char* result) {
+std::size_t convert_plain_number(const Filter& filter, char* line, char* line_end, char* result) {
     std::uint32_t bits = 0;
     if (!scan_plain_number(line, static_cast<std::size_t>(line_end - line), bits)) {
+        // The line as a text for scan_number(); its end is put back.
+        const char saved = *line_end;
+        *line_end = '\0';
         std::int32_t error = 0;
         const char* end = nullptr;
         bits = scan_number(line, 0, error, end);
+        *line_end = saved;
         if (end != line_end || error != 0) {
             return 0;
         }
@@ -409,7 +412,9 @@ std::size_t convert_plain_number(const Filter& filter, const char* line, const c
     return filter.options.name ? with_zone_name(filter, local, result, length) : length;
 }
 
-// A line of a date and its time; 0 when it is not one.
+// A line of a date and its time; 0 when it is not one. The byte at
+// `line_end`, a line end, ends the scanners' reading as the text's end
+// would.
 std::size_t convert_plain_date(const Filter& filter, const char* line, const char* line_end,
                                char* result) {
     BrokenDownTime date;
@@ -441,8 +446,6 @@ std::size_t convert_plain_line(const Filter& filter, char* line, std::size_t len
         static_cast<unsigned char>(line[0] - '0') >= 10) {
         return 0;
     }
-    const char saved = line[length];
-    line[length] = '\0';
     // A "/" among the first three bytes tells a date, which the number
     // would read only a field of.
     const bool date = line[1] == '/' || (length > 2 && line[2] == '/');
@@ -452,7 +455,6 @@ std::size_t convert_plain_line(const Filter& filter, char* line, std::size_t len
         produced = date ? convert_plain_number(filter, line, line + length, result)
                         : convert_plain_date(filter, line, line + length, result);
     }
-    line[length] = saved;
     return produced;
 }
 
