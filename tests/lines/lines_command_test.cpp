@@ -427,6 +427,30 @@ TEST(Lines, JobsGiveTheSameBytes) {
     std::remove(path.c_str());
 }
 
+// Results many times as long as their lines outgrow the blocks meant for
+// them, and messages many to a block: the threads write them in their turn,
+// numbered as one thread numbers them.
+TEST(Lines, ResultsLongerThanTheirBlocksGiveTheSameBytes) {
+    std::string input;
+    for (int i = 0; i < 400000; ++i) {
+        input += i % 7 == 3 ? "x\n" : "20000\n";
+    }
+    const std::string path = write_file("short", input);
+    const command::Result one = run_lines({"--jobs=1", "--name", path}, "");
+    EXPECT_EQ(one.status, 1);
+    const std::string good = "1/1/1970 0:33:20 EST\n";
+    EXPECT_EQ(one.out.substr(0, 64), good + good + good + "\n");
+    EXPECT_EQ(one.err.substr(0, one.err.find('\n') + 1),
+              "tickdate-lines: " + path + ":4: cannot convert \"x\": no local time\n");
+    for (const char* jobs : {"--jobs=2", "--jobs=8"}) {
+        const command::Result many = run_lines({jobs, "--name", path}, "");
+        EXPECT_TRUE(many.out == one.out) << jobs;
+        EXPECT_TRUE(many.err == one.err) << jobs;
+        EXPECT_EQ(many.status, one.status) << jobs;
+    }
+    std::remove(path.c_str());
+}
+
 // Lines that all convert, over several reads and blocks, with one thread
 // and with eight: the status stays 0.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
