@@ -113,9 +113,9 @@ int show(Streams& streams, const char* text) {
 }
 
 // Blocks of results and messages, the lines they are converted from, and
-// the place of those lines in the run. Each is allocated on its own, so
-// that the counters of two threads never share a cache line.
-struct Worker {
+// the place of those lines in the run. Each has cache lines of its own, so
+// that the counters of two threads never share one.
+struct alignas(64) Worker {
     Lines lines;
     Block out;
     Block messages;
