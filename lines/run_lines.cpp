@@ -489,7 +489,7 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
         start = line_end + 1;
     }
     char* const last = last_line_end(start, data_end);
-    std::size_t rest = static_cast<std::size_t>(data_end - start);
+    auto rest = static_cast<std::size_t>(data_end - start);
     if (last != nullptr) {
         rest = static_cast<std::size_t>(data_end - (last + 1));
         if (!convert_complete_lines(run, reading, start, last + 1, rest)) {

@@ -108,17 +108,19 @@ TEST(ScanTime, SameRulesWithColons) {
                  });
 }
 
-// The plain scanners on the date cases and their time forms, and on texts
-// drawn from the bytes that fields are made of: wherever they claim to read
-// as the lenient scanners do, they do.
+// The plain scanners, as dates and as times, on the date cases and on
+// texts drawn from the bytes that fields are made of: wherever they claim
+// to read as the lenient scanners do, they do.
 TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
+    constexpr int drawn = 200000;
     std::vector<std::string> texts;
+    texts.reserve(date_cases.size() + drawn);
     for (const FieldCase& c : date_cases) {
         texts.push_back(c.text);
     }
     std::mt19937_64 random(5);
     const std::string bytes = "0123456789/:/: +-\tx";
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < drawn; ++i) {
         std::string text;
         for (std::uint64_t length = random() % 16; length > 0; --length) {
             text += bytes[random() % bytes.size()];
