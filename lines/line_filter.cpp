@@ -538,12 +538,87 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
                : convert_field(filter, line, length, number, out, messages);
 }
 
+namespace {
+
+// Lines of plain decimal values, converted a group at a time: the loads
+// from the tables, which values in no order take from all over them, then
+// overlap where one line at a time waits for each. 10^7 values of
+// bench/compare.sh pinned to one core, the fastest of 11 alternating runs:
+// 0.308 s down to 0.287 s; callgrind, 31 fewer instructions a line.
+constexpr std::size_t group_size = 64;
+
+struct ValueGroup {
+    char* ends[group_size];  // of each line, at its LF
+    std::uint32_t values[group_size];
+    BrokenDownTime local[group_size];
+    bool converted[group_size];
+    std::size_t count;
+};
+
+// The plain value lines from `cursor` on, up to group_size of them.
+void gather_values(char* cursor, char* end, ValueGroup& group) {
+    group.count = 0;
+    while (group.count < group_size && cursor < end) {
+        auto* const line_end =
+            static_cast<char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        auto length = static_cast<std::size_t>(line_end - cursor);
+        if (length > 0 && cursor[length - 1] == '\r') {
+            --length;
+        }
+        if (!scan_plain_number(cursor, length, group.values[group.count])) {
+            return;
+        }
+        group.ends[group.count] = line_end;
+        ++group.count;
+        cursor = line_end + 1;
+    }
+}
+
+// The group's lines converted and formatted, those without a local time
+// the general way, which reports them, as long as the messages have room.
+void convert_group(const Filter& filter, ValueGroup& group, Lines& lines, Block& out,
+                   Block& messages) {
+    const std::size_t messages_room = message_room(filter);
+    for (std::size_t k = 0; k < group.count; ++k) {
+        group.converted[k] = local_time_of(*filter.zone, *filter.value_tables,
+                                           static_cast<TimeValue>(group.values[k]), group.local[k]);
+    }
+    for (std::size_t k = 0; k < group.count; ++k) {
+        char* const line = lines.cursor;
+        const auto length = static_cast<std::size_t>(group.ends[k] - line);
+        if (!group.converted[k] && messages.capacity - messages.used < messages_room) {
+            return;
+        }
+        if (group.converted[k]) {
+            char* const result = out.bytes + out.used;
+            const std::size_t produced = format_local_time(result, group.local[k]);
+            out.used += filter.options.name
+                            ? with_zone_name(filter, group.local[k], result, produced)
+                            : produced;
+        } else if (!convert_line(filter, line, length, lines.number, out, messages)) {
+            ++lines.failed;
+        }
+        lines.cursor = group.ends[k] + 1;
+        ++lines.number;
+    }
+}
+
+}  // namespace
+
 void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messages) {
     const std::size_t out_room = output_room(filter);
     const std::size_t messages_room = message_room(filter);
     const bool plain = filter.options.field == 0;
+    ValueGroup group;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
+        if (plain && out.capacity - out.used >= group_size * out_room) {
+            gather_values(lines.cursor, lines.end, group);
+            if (group.count > 0) {
+                convert_group(filter, group, lines, out, messages);
+                continue;
+            }
+        }
         char* const line_end = static_cast<char*>(
             std::memchr(lines.cursor, '\n', static_cast<std::size_t>(lines.end - lines.cursor)));
         const auto length = static_cast<std::size_t>(line_end - lines.cursor);

@@ -479,7 +479,8 @@ std::vector<std::string> near_plain_lines(std::size_t count) {
         const std::uint64_t draw = random();
         std::string line;
         if (draw % 3 == 0) {
-            line = std::to_string(draw % 4294967296u);
+            // Now and then a value before the zone's first local time.
+            line = std::to_string((draw >> 50) % 4 == 0 ? draw % 20000 : draw % 4294967296u);
         } else {
             line = std::to_string((draw >> 8) % 13) + "/" + std::to_string((draw >> 12) % 32) +
                    "/" + std::to_string((draw >> 17) % 2100);
@@ -509,6 +510,9 @@ std::vector<std::string> near_plain_lines(std::size_t count) {
         }
         lines.push_back(line);
     }
+    // A long run of values that all fail, enough to fill the messages'
+    // blocks many times over.
+    lines.insert(lines.end(), count / 4, "1");
     return lines;
 }
 
