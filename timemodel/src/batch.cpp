@@ -163,6 +163,14 @@ std::size_t times_by_table(const Zone& zone, const BatchTables& tables,
 
 }  // namespace
 
+constexpr PieceTable all_mixed_pieces = [] {
+    PieceTable pieces{};
+    for (std::int8_t& entry : pieces.entries) {
+        entry = PieceTable::mixed;
+    }
+    return pieces;
+}();
+
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
     for (std::int8_t& entry : pieces.entries) {
         entry = PieceTable::mixed;

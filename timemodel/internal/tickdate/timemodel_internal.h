@@ -215,6 +215,10 @@ struct PieceTable {
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
 
+// A piece table of mixed pieces only, for the batches that have none: every
+// element then takes the same path, with no test for the table.
+extern const PieceTable all_mixed_pieces;
+
 // The tables of a batch of `count` elements, some 22 KiB: the side table,
 // for a batch of PieceTable::threshold elements or more the piece table,
 // and the day words. A zone without daylight saving has one stretch a
@@ -234,21 +238,19 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
 // element.
 struct TableView {
     const SideTable* sides;
-    const PieceTable* pieces;  // null without a piece table
+    const PieceTable* pieces;  // all_mixed_pieces without a piece table
     const DayWords* days;
 };
 
 [[nodiscard]] inline TableView view_of(const BatchTables& tables) noexcept {
-    return {&tables.sides, tables.has_pieces ? &tables.pieces : nullptr, tables.days};
+    return {&tables.sides, tables.has_pieces ? &tables.pieces : &all_mixed_pieces, tables.days};
 }
 
 // The class of standard second `second`: from its piece when the piece lies
 // within one stretch, otherwise from its year's stretches.
 template <int bounds>
 [[nodiscard]] inline std::int32_t side_of(TableView tables, std::uint32_t second) noexcept {
-    const std::int8_t entry = tables.pieces != nullptr
-                                  ? tables.pieces->entries[second >> PieceTable::bits]
-                                  : PieceTable::mixed;
+    const std::int8_t entry = tables.pieces->entries[second >> PieceTable::bits];
     return entry != PieceTable::mixed ? entry : side_class<bounds>(*tables.sides, second);
 }
 
