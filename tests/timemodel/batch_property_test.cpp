@@ -50,9 +50,12 @@ std::vector<tickdate_zone> sample_zones() {
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
     }
-    // Changes of class one second into a day, and at its last second.
+    // Changes of class one second into a day, and at its last second; and
+    // daylight time over the turn of the year with a negative shift, which
+    // shows the first seconds of 1970 as readings of 1969.
     for (const char* rule :
-         {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600"}) {
+         {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600",
+          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600"}) {
         tickdate_zone zone;
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
@@ -99,7 +102,14 @@ std::vector<std::int32_t> sample_values(const tickdate_zone& zone) {
 // repeated ones.
 std::vector<Record> sample_readings(const tickdate_zone& zone,
                                     const std::vector<std::int32_t>& values) {
+    // Fields that carry a reading of 1970 or 2037 into the year before or
+    // after, where the clock's readings are not read back.
     std::vector<Record> readings;
+    for (const std::int32_t hour : {-30, -3, -1, 0, 1, 3, 24, 30}) {
+        readings.push_back(Record{0, 0, hour, 1, 0, 70, 0, 0, 1});
+        readings.push_back(Record{0, 0, hour, 31, 11, 137, 0, 0, 1});
+        readings.push_back(Record{59, 59, hour, 32, 11, 137, 0, 0, 0});
+    }
     for (std::uint32_t i = 0; i < spread_values; ++i) {
         const tickdate::BrokenDownTime reading = explicit_sample::sample_reading(i);
         Record c_reading;

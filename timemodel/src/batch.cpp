@@ -161,6 +161,62 @@ std::size_t times_by_table(const Zone& zone, const BatchTables& tables,
     return count - missing;
 }
 
+// look_up_local()'s test of a candidate, from tables without the repeated
+// hour: the clock shows `wall` at `candidate` when the candidate's standard
+// second, moved where its stretch shows the shift, is `wall`, within
+// 1970..2037 as wall_seconds_of() reads it.
+template <int bounds>
+bool shows_by_table(TableView tables, std::int32_t offset, std::int32_t shift,
+                    std::int64_t candidate, std::int64_t wall) {
+    constexpr std::int64_t end_of_2037 =
+        days_before_year(last_convertible_year + 1) * seconds_per_day;
+    if (candidate > std::numeric_limits<TimeValue>::max()) {
+        return false;
+    }
+    const auto value = static_cast<TimeValue>(candidate);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    if (value == -1 || standard < 0) {
+        return false;
+    }
+    const auto second = static_cast<std::uint32_t>(standard);
+    const std::int64_t shown =
+        std::int64_t{standard} + shown_shift(side_of<bounds>(tables, second), shift);
+    return shown == wall && shown >= 0 && shown < end_of_2037;
+}
+
+// The lookups of a batch: the reading placed as time_of_local() places it,
+// its two candidates tested from the tables, and only the rare reading
+// that the clock skips or repeats sent to the clock's changes.
+template <int bounds>
+std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
+                             const BatchTables& showing, const unsigned char* readings,
+                             std::size_t count, unsigned char* lookups) {
+    const TableView placed_by = view_of(placing);
+    const TableView shown_by = view_of(showing);
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
+        std::int64_t wall = 0;
+        LocalLookup lookup{};
+        reading.tm_isdst = 1;
+        const TimeValue value = time_of_local_by_tables<bounds>(placed_by, offset, shift, reading);
+        if (value != -1 && wall_seconds_of_reading(reading, wall)) {
+            const LookupCandidates candidates = lookup_candidates(zone, wall);
+            const bool shows_earlier =
+                shows_by_table<bounds>(shown_by, offset, shift, candidates.earlier, wall);
+            const bool shows_later =
+                candidates.earlier != candidates.later &&
+                shows_by_table<bounds>(shown_by, offset, shift, candidates.later, wall);
+            lookup = lookup_of_passes(zone, value, wall, candidates, shows_earlier, shows_later);
+        }
+        missing += lookup.kind == LocalKind::None ? 1 : 0;
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+    }
+    return count - missing;
+}
+
 }  // namespace
 
 constexpr PieceTable all_mixed_pieces = [] {
@@ -285,6 +341,32 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
         return times_by_table<4>(zone, tables, bytes, count, values);
     }
     return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
+}
+
+std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t count,
+                             void* lookups) noexcept {
+    const auto* bytes = static_cast<const unsigned char*>(readings);
+    auto* out = static_cast<unsigned char*>(lookups);
+    if (count < batch_table_threshold) {
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime reading;
+            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
+            const LocalLookup lookup = look_up_local(zone, reading);
+            std::memcpy(out + i * sizeof lookup, &lookup, sizeof lookup);
+            found += lookup.kind != LocalKind::None ? 1 : 0;
+        }
+        return found;
+    }
+    static_assert(sizeof(BatchTables) < 32 * 1024);
+    BatchTables placing;
+    BatchTables showing;
+    fill_batch_tables(zone, true, count, placing);
+    fill_batch_tables(zone, false, count, showing);
+    if (placing.sides.bound_count <= 4 && showing.sides.bound_count <= 4) {
+        return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
+    }
+    return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);
 }
 
 TimeValue time_of_local(const Zone& zone, const BatchTables& tables,

@@ -47,6 +47,11 @@ TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, start_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, end_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, shift);
 
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, kind);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, value);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, first_pass);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, second_pass);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, transition);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, value);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, before);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
@@ -56,6 +61,7 @@ TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
 // The batches copy records as bytes.
 static_assert(sizeof(tickdate_broken_down_time) == sizeof(BrokenDownTime));
 static_assert(sizeof(tickdate_clock_change) == sizeof(ClockChange));
+static_assert(sizeof(tickdate_local_lookup) == sizeof(LocalLookup));
 static_assert(TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR == max_clock_changes_per_year);
 
 static_assert(static_cast<int>(LocalKind::Unique) == TICKDATE_LOCAL_UNIQUE &&
@@ -262,16 +268,7 @@ size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_
     if (!tickdate::one_to_one_accepted(zone, lookups, readings, count)) {
         return TICKDATE_BATCH_REFUSED;
     }
-    const tickdate::Zone& built = zone_of(zone);
-    size_t found = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const tickdate::LocalLookup lookup =
-            tickdate::look_up_local(built, copied<tickdate::BrokenDownTime>(readings[i]));
-        lookups[i] = {static_cast<std::int32_t>(lookup.kind), lookup.value, lookup.first_pass,
-                      lookup.second_pass, lookup.transition};
-        found += lookup.kind != tickdate::LocalKind::None ? 1 : 0;
-    }
-    return found;
+    return tickdate::look_up_readings(zone_of(zone), readings, count, lookups);
 }
 
 size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,

@@ -124,6 +124,23 @@ enum class BreakDownMode {
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
                                 BreakDownMode mode) noexcept;
 
+// The two values that can show wall-clock second `wall`: w + offset on the
+// standard side and w + offset - shift on the daylight side, in order.
+struct LookupCandidates {
+    std::int64_t earlier;
+    std::int64_t later;
+};
+[[nodiscard]] LookupCandidates lookup_candidates(const Zone& zone, std::int64_t wall) noexcept;
+
+// look_up_local() of a reading of wall-clock second `wall`, which
+// time_of_local() with the hint 1 places at `value` (not -1), once it is
+// known which of its candidates show it (`shows_later` false when the two
+// are one): the kind, and the clock's change where it jumps over or goes
+// back over the reading.
+[[nodiscard]] LocalLookup lookup_of_passes(const Zone& zone, TimeValue value, std::int64_t wall,
+                                           LookupCandidates candidates, bool shows_earlier,
+                                           bool shows_later) noexcept;
+
 // --- Many values at once --------------------------------------------------
 //
 // The class of a moment depends only on its standard second (the value
@@ -368,6 +385,11 @@ std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, st
 // values[0..count); returns how many are not -1.
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
                                     TimeValue* values) noexcept;
+
+// look_up_local() of each of the records at `readings` into the
+// LocalLookup records at `lookups`; returns how many are not of kind None.
+std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t count,
+                             void* lookups) noexcept;
 
 // Below this many elements a batch converts each one by the single call
 // rather than build its tables.
