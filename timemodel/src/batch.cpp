@@ -23,45 +23,10 @@ struct KindSides {
     std::int8_t classes[YearSides::max_bounds + 1];
 };
 
-// Where the class can change in a year of `length` days under `window`: the
-// midnights that start and end each window day, and the thresholds within
-// it, in increasing order; returns how many.
-int class_candidates(const Zone& zone, DstWindow window, std::int32_t length,
-                     std::uint32_t (&candidates)[YearSides::max_bounds]) {
-    const std::int32_t thresholds[4] = {zone.rule().start_time, ZoneTables::start_hour_end(zone),
-                                        ZoneTables::end_hour_start(zone), zone.rule().end_time};
-    int count = 0;
-    for (const std::int32_t day : {window.start_yday, window.end_yday}) {
-        if (day < 0 || day >= length) {
-            continue;
-        }
-        const auto midnight = static_cast<std::uint32_t>(day) * seconds_per_day;
-        if (day > 0) {
-            candidates[count++] = midnight;
-        }
-        for (const std::int32_t threshold : thresholds) {
-            if (threshold > 0 && threshold < seconds_per_day) {
-                candidates[count++] = midnight + static_cast<std::uint32_t>(threshold);
-            }
-        }
-        if (day + 1 < length) {
-            candidates[count++] = midnight + seconds_per_day;
-        }
-    }
-    // Twelve at most: an insertion sort.
-    for (int i = 1; i < count; ++i) {
-        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
-            std::swap(candidates[j], candidates[j - 1]);
-        }
-    }
-    return count;
-}
-
 KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
                      std::int32_t jan1_weekday) {
     const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
-    std::uint32_t candidates[YearSides::max_bounds];
-    const int count = class_candidates(zone, window, 365 + leap, candidates);
+    const WindowMoments moments = window_moments(zone, window, 365 + leap);
     const auto class_at = [&](std::uint32_t second) {
         return static_cast<std::int8_t>(
             classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
@@ -70,10 +35,10 @@ KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
     // A bound only where the class differs from the stretch before it.
     KindSides sides{};
     sides.classes[0] = class_at(0);
-    for (int i = 0; i < count; ++i) {
-        const std::int8_t found = class_at(candidates[i]);
+    for (int i = 0; i < moments.count; ++i) {
+        const std::int8_t found = class_at(moments.seconds[i]);
         if (found != sides.classes[sides.count]) {
-            sides.bounds[sides.count++] = candidates[i];
+            sides.bounds[sides.count++] = moments.seconds[i];
             sides.classes[sides.count] = found;
         }
     }
@@ -358,7 +323,8 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
         }
         return found;
     }
-    static_assert(sizeof(BatchTables) < 32 * 1024);
+    // Both on the stack, which a thread of another language may keep small.
+    static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
     BatchTables placing;
     BatchTables showing;
     fill_batch_tables(zone, true, count, placing);

@@ -91,6 +91,20 @@ struct ZoneTables {
 [[nodiscard]] DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                                     std::int32_t second_of_day, bool report_end_hour) noexcept;
 
+// The seconds from 1 January of a standard year of `length` days, after
+// its first and within it, at which classify_dst() under `window` can
+// change its class: the midnights that start and end each window day, and
+// on the start day the start time and the end of the skipped hour, on the
+// end day the start of the repeated hour and the end time (those within
+// the day). In increasing order, two days of six moments at most.
+struct WindowMoments {
+    static constexpr int max_count = 12;
+    int count;
+    std::uint32_t seconds[max_count];
+};
+[[nodiscard]] WindowMoments window_moments(const Zone& zone, DstWindow window,
+                                           std::int32_t length) noexcept;
+
 // Whether the clock shows standard second `standard_second` (a value minus
 // the zone's offset, 0 or more) moved by the shift: daylight time or the
 // skipped stretch.
@@ -154,8 +168,7 @@ struct LookupCandidates {
 // (from 1 January for stretch 0) up to bounds[i], standard seconds since
 // 1970-01-01 00:00:00; unused bounds are UINT32_MAX, past every second.
 struct YearSides {
-    // Two days of six moments each.
-    static constexpr int max_bounds = 12;
+    static constexpr int max_bounds = WindowMoments::max_count;
     std::uint32_t bounds[max_bounds];
     std::int8_t classes[max_bounds + 1];  // DstClass values
     std::uint32_t first_second;           // of 1 January
