@@ -220,6 +220,49 @@ TEST_F(BatchProperty, WallSecondsAreThoseOfTheSingleCallsReadings) {
     }
 }
 
+// 64-bit values are their 32-bit ones, and one outside the 32 bits has no
+// local time, as -1 has none: 2^32 + 10^9 is not a value of 2001.
+TEST_F(BatchProperty, SixtyFourBitValuesAreThirtyTwoBitOnesOrHaveNoLocalTime) {
+    constexpr std::int64_t outside[] = {std::int64_t{INT32_MAX} + 1, std::int64_t{INT32_MIN} - 1,
+                                        (std::int64_t{1} << 32) + 1000000000, INT64_MIN, INT64_MAX};
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        std::vector<std::int32_t> narrowed = sample_values(zone);
+        std::vector<std::int64_t> values(narrowed.begin(), narrowed.end());
+        for (std::size_t i = 0; i < values.size(); i += 7) {
+            values[i] = outside[i / 7 % std::size(outside)];
+            narrowed[i] = -1;
+        }
+        const std::size_t size = values.size();
+        std::vector<Record> expected(size);
+        std::vector<Record> records(size);
+        std::vector<unsigned char> expected_converted(size);
+        std::vector<unsigned char> converted(size);
+        std::vector<std::int64_t> expected_walls(size);
+        std::vector<std::int64_t> walls(size);
+        std::vector<std::int8_t> expected_classes(size);
+        std::vector<std::int8_t> classes(size);
+        whole_and_in_pieces(size, [&](std::size_t first, std::size_t count) {
+            ASSERT_EQ(
+                tickdate_local_times_of_int64(&zone, values.data() + first, count,
+                                              records.data() + first, converted.data() + first),
+                tickdate_local_times_of(&zone, narrowed.data() + first, count,
+                                        expected.data() + first,
+                                        expected_converted.data() + first));
+            ASSERT_EQ(tickdate_wall_seconds_of_int64(&zone, values.data() + first, count,
+                                                     walls.data() + first, classes.data() + first),
+                      tickdate_wall_seconds_of(&zone, narrowed.data() + first, count,
+                                               expected_walls.data() + first,
+                                               expected_classes.data() + first));
+        });
+        ASSERT_EQ(std::memcmp(records.data(), expected.data(), size * sizeof(Record)), 0)
+            << "zone " << z;
+        ASSERT_EQ(converted, expected_converted) << "zone " << z;
+        ASSERT_EQ(walls, expected_walls) << "zone " << z;
+        ASSERT_EQ(classes, expected_classes) << "zone " << z;
+    }
+}
+
 TEST_F(BatchProperty, TimesOfReadingsAreTheSingleCallsAndLeaveTheReadings) {
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const tickdate_zone& zone = zones[z];
@@ -294,6 +337,7 @@ TEST_F(BatchProperty, YearChangesAreTheLibrarysAndTheNextChangesInTurn) {
 struct Arrays {
     tickdate_zone zone;
     std::int32_t values[4] = {1000000000, -1, 0, 1067148000};
+    std::int64_t wide_values[4] = {1000000000, -1, 0, INT64_MAX};
     Record readings[4] = {};
     Record records[4] = {};
     unsigned char converted[4] = {};
@@ -314,6 +358,9 @@ const EdgeCase edge_cases[] = {
      [](Arrays& a) { return tickdate_local_times_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
     {"count 0, null arrays",
      [](Arrays& a) { return tickdate_wall_seconds_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_local_times_of_int64(&a.zone, nullptr, 0, nullptr, nullptr); },
+     0},
     {"count 0, null arrays",
      [](Arrays& a) { return tickdate_times_of_local(&a.zone, nullptr, 0, nullptr); }, 0},
     {"count 0, null arrays",
@@ -359,6 +406,16 @@ const EdgeCase edge_cases[] = {
      [](Arrays& a) {
          return tickdate_local_times_of(&a.zone, a.values, 4, a.records,
                                         reinterpret_cast<unsigned char*>(&a.records[3]));
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"walls over their 64-bit values, in place",
+     [](Arrays& a) {
+         return tickdate_wall_seconds_of_int64(&a.zone, a.wide_values, 4, a.wide_values, nullptr);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone",
+     [](Arrays& a) {
+         return tickdate_local_times_of_int64(nullptr, a.wide_values, 4, a.records, a.converted);
      },
      TICKDATE_BATCH_REFUSED},
     {"walls over the classes",

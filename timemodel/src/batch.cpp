@@ -54,11 +54,10 @@ std::int64_t wall_of_record(const BrokenDownTime& local) {
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
 }
 
-template <int bounds>
-std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables,
-                                  const TimeValue* values, std::size_t count, std::int64_t* walls,
-                                  std::int8_t* classes, std::int64_t no_wall,
-                                  std::int8_t no_class) {
+template <int bounds, typename Value>
+std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables, const Value* values,
+                                  std::size_t count, std::int64_t* walls, std::int8_t* classes,
+                                  std::int64_t no_wall, std::int8_t no_class) {
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
@@ -67,7 +66,7 @@ std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables,
     // elements one after another.
     std::size_t missing = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = values[i];
+        const TimeValue value = batch_time_value(values[i]);
         const std::int32_t standard = wrapping_sub(value, offset);
         std::int64_t wall = no_wall;
         std::int8_t found = no_class;
@@ -182,6 +181,33 @@ std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
     return count - missing;
 }
 
+template <typename Value>
+std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t count,
+                            std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                            std::int8_t no_class) {
+    if (count < batch_table_threshold) {
+        std::size_t converted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime local;
+            const bool found = local_time_of(zone, batch_time_value(values[i]), local);
+            walls[i] = found ? wall_of_record(local) : no_wall;
+            if (classes != nullptr) {
+                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+            }
+            converted += found ? 1 : 0;
+        }
+        return converted;
+    }
+    BatchTables tables;
+    fill_batch_tables(zone, false, count, tables);
+    if (tables.sides.bound_count <= 4) {
+        return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
+                                        no_class);
+    }
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
+                                                        no_wall, no_class);
+}
+
 }  // namespace
 
 constexpr PieceTable all_mixed_pieces = [] {
@@ -264,27 +290,13 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                                    std::int8_t no_class) noexcept {
-    if (count < batch_table_threshold) {
-        std::size_t converted = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime local;
-            const bool found = local_time_of(zone, values[i], local);
-            walls[i] = found ? wall_of_record(local) : no_wall;
-            if (classes != nullptr) {
-                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
-            }
-            converted += found ? 1 : 0;
-        }
-        return converted;
-    }
-    BatchTables tables;
-    fill_batch_tables(zone, false, count, tables);
-    if (tables.sides.bound_count <= 4) {
-        return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
-                                        no_class);
-    }
-    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
-                                                        no_wall, no_class);
+    return wall_seconds_of(zone, values, count, walls, classes, no_wall, no_class);
+}
+
+std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept {
+    return wall_seconds_of(zone, values, count, walls, classes, no_wall, no_class);
 }
 
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,

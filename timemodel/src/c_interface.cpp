@@ -155,6 +155,37 @@ using tickdate::Span;
 using tickdate::span_of;
 using tickdate::zone_of;
 
+namespace {
+
+template <typename Value>
+size_t local_times_batch(const tickdate_zone* zone, const Value* values, size_t count,
+                         tickdate_broken_down_time* results, unsigned char* converted) {
+    Span spans[3];
+    if (!span_of(results, count, sizeof *results, spans[0]) ||
+        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
+}
+
+template <typename Value>
+size_t wall_seconds_batch(const tickdate_zone* zone, const Value* values, size_t count,
+                          int64_t* walls, int8_t* classes) {
+    Span spans[3];
+    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
+        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
+                                            TICKDATE_NO_WALL_SECONDS, TICKDATE_DST_NO_LOCAL_TIME);
+}
+
+}  // namespace
+
 extern "C" {
 
 tickdate_zone_rule tickdate_builtin_zone_rule(void) {
@@ -232,27 +263,22 @@ const char* tickdate_version(void) { return TICKDATE_VERSION_STRING; }
 
 size_t tickdate_local_times_of(const tickdate_zone* zone, const int32_t* values, size_t count,
                                tickdate_broken_down_time* results, unsigned char* converted) {
-    Span spans[3];
-    if (!span_of(results, count, sizeof *results, spans[0]) ||
-        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
-        return TICKDATE_BATCH_REFUSED;
-    }
-    return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
+    return local_times_batch(zone, values, count, results, converted);
+}
+
+size_t tickdate_local_times_of_int64(const tickdate_zone* zone, const int64_t* values, size_t count,
+                                     tickdate_broken_down_time* results, unsigned char* converted) {
+    return local_times_batch(zone, values, count, results, converted);
 }
 
 size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values, size_t count,
                                 int64_t* walls, int8_t* classes) {
-    Span spans[3];
-    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
-        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
-        return TICKDATE_BATCH_REFUSED;
-    }
-    return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
-                                            TICKDATE_NO_WALL_SECONDS, TICKDATE_DST_NO_LOCAL_TIME);
+    return wall_seconds_batch(zone, values, count, walls, classes);
+}
+
+size_t tickdate_wall_seconds_of_int64(const tickdate_zone* zone, const int64_t* values,
+                                      size_t count, int64_t* walls, int8_t* classes) {
+    return wall_seconds_batch(zone, values, count, walls, classes);
 }
 
 size_t tickdate_times_of_local(const tickdate_zone* zone, const tickdate_broken_down_time* readings,

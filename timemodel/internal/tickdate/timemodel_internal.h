@@ -249,7 +249,7 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
 // element then takes the same path, with no test for the table.
 extern const PieceTable all_mixed_pieces;
 
-// The tables of a batch of `count` elements, some 22 KiB: the side table,
+// The tables of a batch of `count` elements, some 21 KiB: the side table,
 // for a batch of PieceTable::threshold elements or more the piece table,
 // and the day words. A zone without daylight saving has one stretch a
 // year, of class -1.
@@ -380,10 +380,22 @@ template <int bounds>
 // copied in and out with memcpy, so that a C caller's array of structs of
 // the same layout serves.
 
+// An element of a batch of time values: one of 64 bits outside the 32 has
+// no local time, as -1 has none, and is taken as -1.
+constexpr TimeValue batch_time_value(std::int32_t value) noexcept { return value; }
+constexpr TimeValue batch_time_value(std::int64_t value) noexcept {
+    return value >= std::numeric_limits<TimeValue>::min() &&
+                   value <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(value)
+               : -1;
+}
+
 // local_time_of() of values[0..count) into the records at `records`
 // (zero-filled where a value has no local time), and 1 or 0 into
 // converted[i] when `converted` is not null; returns how many converted.
 std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept;
+std::size_t local_times_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
                                   void* records, unsigned char* converted) noexcept;
 
 // The wall clock of values[0..count) as seconds since 1970 of the local
@@ -391,6 +403,9 @@ std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std
 // no_wall and no_class where a value has no local time. Returns how many
 // have one.
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept;
+std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                                    std::int8_t no_class) noexcept;
 
