@@ -93,7 +93,7 @@ WindowMoments window_moments(const Zone& zone, DstWindow window, std::int32_t le
             moments.seconds[moments.count++] = midnight + seconds_per_day;
         }
     }
-    // Twelve at most: an insertion sort.
+    // Eight at most: an insertion sort.
     for (int i = 1; i < moments.count; ++i) {
         for (int j = i; j > 0 && moments.seconds[j] < moments.seconds[j - 1]; --j) {
             std::swap(moments.seconds[j], moments.seconds[j - 1]);

@@ -96,9 +96,10 @@ struct ZoneTables {
 // change its class: the midnights that start and end each window day, and
 // on the start day the start time and the end of the skipped hour, on the
 // end day the start of the repeated hour and the end time (those within
-// the day). In increasing order, two days of six moments at most.
+// the day). In increasing order: a day of two midnights and two
+// thresholds at each end of the window, or one day of both ends' four.
 struct WindowMoments {
-    static constexpr int max_count = 12;
+    static constexpr int max_count = 8;
     int count;
     std::uint32_t seconds[max_count];
 };
