@@ -418,6 +418,12 @@ const EdgeCase edge_cases[] = {
          return tickdate_local_times_of_int64(nullptr, a.wide_values, 4, a.records, a.converted);
      },
      TICKDATE_BATCH_REFUSED},
+    {"a one-element batch's flag over its value",
+     [](Arrays& a) {
+         return tickdate_local_times_of(&a.zone, a.values, 1, a.records,
+                                        reinterpret_cast<unsigned char*>(a.values) + 1);
+     },
+     TICKDATE_BATCH_REFUSED},
     {"walls over the classes",
      [](Arrays& a) {
          return tickdate_wall_seconds_of(&a.zone, a.values, 4, a.walls,
@@ -462,6 +468,27 @@ TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
         if (edge.expected == TICKDATE_BATCH_REFUSED || edge.expected == 0) {
             EXPECT_EQ(bytes_of(arrays), before) << edge.name << ": a refused or empty batch wrote";
         }
+    }
+}
+
+// Only what a batch writes must keep clear of the zone: its inputs may be
+// read from anywhere, the zone's own bytes too.
+TEST(BatchEdges, InputsMayLieOverTheZone) {
+    Arrays arrays;
+    tickdate_zone_from_tz(&arrays.zone, nullptr);
+    const unsigned char* zone_bytes = arrays.zone.opaque.bytes;
+    const auto* values = reinterpret_cast<const std::int32_t*>(zone_bytes);
+    const auto* readings = reinterpret_cast<const Record*>(zone_bytes);
+    ASSERT_NE(tickdate_local_times_of(&arrays.zone, values, 4, arrays.records, nullptr),
+              TICKDATE_BATCH_REFUSED);
+    ASSERT_NE(tickdate_times_of_local(&arrays.zone, readings, 4, arrays.times),
+              TICKDATE_BATCH_REFUSED);
+    for (std::size_t i = 0; i < 4; ++i) {
+        Record expected{};
+        tickdate_local_time_of(&arrays.zone, values[i], &expected);
+        EXPECT_TRUE(same_bytes(arrays.records[i], expected)) << i;
+        Record reading = readings[i];
+        EXPECT_EQ(arrays.times[i], tickdate_time_of_local(&arrays.zone, &reading)) << i;
     }
 }
 
