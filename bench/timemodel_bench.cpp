@@ -330,6 +330,27 @@ void batch_times_of_local(benchmark::State& state) {
     per_value(state);
 }
 
+void batch_single_look_up_local(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    for (auto _ : state) {
+        for (const tickdate_broken_down_time& reading : s.readings) {
+            benchmark::DoNotOptimize(tickdate_look_up_local(&s.zone, &reading));
+        }
+    }
+    per_value(state);
+}
+
+void batch_look_up_locals(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    std::vector<tickdate_local_lookup> lookups(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            tickdate_look_up_locals(&s.zone, s.readings.data(), batch_size, lookups.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
 BENCHMARK(local_time_of);
 BENCHMARK(c_localtime_r);
 BENCHMARK(time_of_local);
@@ -348,6 +369,8 @@ BENCHMARK(batch_local_times_of)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_wall_seconds_of)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_single_time_of_local)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_times_of_local)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_single_look_up_local)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_look_up_locals)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's CPU time per call for the
 // ratios: the median when the runs are repeated, which a busy machine
@@ -406,6 +429,8 @@ int main(int argc, char** argv) {
     reporter.print_ratio("mktime / times_of_local", "batch_c_mktime", "batch_times_of_local");
     reporter.print_ratio("time_of_local loop / batch", "batch_single_time_of_local",
                          "batch_times_of_local");
+    reporter.print_ratio("look_up_local loop / batch", "batch_single_look_up_local",
+                         "batch_look_up_locals");
     benchmark::Shutdown();
     return 0;
 }

@@ -204,38 +204,53 @@ def _out_of_range(array):
     return (array < _INT32_MIN) | (array > _INT32_MAX)
 
 
+def _outside_error(array, what, offset=0, shape=None):
+    """The error for the first value of `array` outside 32 bits; `offset` and
+    `shape` place a piece of a larger array in its message."""
+    first = int(np.flatnonzero(_out_of_range(array))[0])
+    shape = array.shape if shape is None else shape
+    index = np.unravel_index(offset + first, shape)
+    position = f" at index {index[0] if len(index) == 1 else index}" if len(shape) else ""
+    return ValueError(
+        f"tickdate: {what} {array.reshape(-1)[first]}{position} lies outside the 32-bit range "
+        "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
+    )
+
+
+def _outside_32_bits(array):
+    return array.size and (array.max() > _INT32_MAX or (array.dtype.kind == "i" and array.min() < _INT32_MIN))
+
+
 def _narrowed(array, errors, what, into=None, offset=0, shape=None):
     """`array` of any integer dtype as C-ordered int32 (written into `into`
     when given), checked, never wrapped; `offset` and `shape` place a piece
     of a larger array in an error's message."""
     if array.dtype == np.int32 and into is None:
         return np.ascontiguousarray(array)
-    if array.size and (array.max() > _INT32_MAX or (array.dtype.kind == "i" and array.min() < _INT32_MIN)):
-        outside = _out_of_range(array)
+    if _outside_32_bits(array):
         if errors == "raise":
-            first = int(np.flatnonzero(outside)[0])
-            shape = array.shape if shape is None else shape
-            index = np.unravel_index(offset + first, shape)
-            position = f" at index {index[0] if len(index) == 1 else index}" if len(shape) else ""
-            raise ValueError(
-                f"tickdate: {what} {array.reshape(-1)[first]}{position} lies outside the 32-bit range "
-                "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
-            )
-        array = np.where(outside, -1, array)
+            raise _outside_error(array, what, offset, shape)
+        array = np.where(_out_of_range(array), -1, array)
     if into is None:
         return array.astype(np.int32, order="C")
     np.copyto(into, array, casting="unsafe")
     return into
 
 
-# Time values of another integer dtype are narrowed a piece at a time, so
-# that each piece is still in the cache when the library reads it.
+# Time values of another integer dtype than int32 and int64 are narrowed a
+# piece at a time, so that each piece is still in the cache when the
+# library reads it.
 _PIECE = 1 << 16
 
 
 def _time_value_pieces(values, errors):
-    """The shape of `values` and its pieces: (start, int32 array) in C order."""
+    """The shape of `values` and its pieces: (start, array) in C order, each
+    an int32 array, or the whole of an int64 array, which the library reads
+    in place (a value outside 32 bits has no local time there)."""
     array = np.asarray(values)
+    if array.dtype == np.int64:
+        _check_errors(errors)
+        return array.shape, iter([(0, np.ascontiguousarray(array).reshape(-1))])
     if array.dtype.kind in "iu" and array.dtype != np.int32 and array.size > _PIECE:
         _check_errors(errors)
         flat = array.reshape(-1)
@@ -249,6 +264,22 @@ def _time_value_pieces(values, errors):
         return array.shape, pieces()
     times = _as_int32(values, errors)
     return times.shape, iter([(0, times.reshape(-1))])
+
+
+def _converted_pieces(values, errors, dtype, batch32, batch64):
+    """A new array of `dtype` and of the shape of `values`, filled by the
+    batch call of each piece of `values`; an int64 piece goes to `batch64`,
+    and when some of its values have no local time, those outside 32 bits
+    raise unless `errors` is 'coerce'."""
+    shape, pieces = _time_value_pieces(values, errors)
+    out = np.empty(shape, dtype)
+    address = out.ctypes.data
+    for start, times in pieces:
+        batch = batch64 if times.dtype == np.int64 else batch32
+        converted = _checked(batch(times.ctypes.data, times.size, address + start * out.itemsize))
+        if converted < times.size and times.dtype == np.int64 and errors == "raise" and _outside_32_bits(times):
+            raise _outside_error(times, "time value", 0, shape)
+    return out
 
 
 def _from_objects(array, errors, what):
@@ -374,16 +405,13 @@ class Zone:
         >>> times["tm_hour"], times["tm_isdst"], times["tm_mday"]
         (array([0, 2, 0], dtype=int32), array([0, 1, 0], dtype=int32), array([6, 6, 0], dtype=int32))
         """
-        shape, pieces = _time_value_pieces(values, errors)
-        results = np.empty(shape, LOCAL_TIME_DTYPE)
-        address = results.ctypes.data
-        for start, times in pieces:
-            _checked(
-                _c.tickdate_local_times_of(
-                    self._pointer, times.ctypes.data, times.size, address + start * LOCAL_TIME_DTYPE.itemsize, None
-                )
-            )
-        return results
+        return _converted_pieces(
+            values,
+            errors,
+            LOCAL_TIME_DTYPE,
+            lambda times, count, out: _c.tickdate_local_times_of(self._pointer, times, count, out, None),
+            lambda times, count, out: _c.tickdate_local_times_of_int64(self._pointer, times, count, out, None),
+        )
 
     def local_datetime64(self, values, errors="raise"):
         """The local wall-clock readings of `values` as naive ``datetime64[s]``
@@ -393,12 +421,13 @@ class Zone:
         array([['1970-01-01T00:00:00', '1970-01-02T00:00:00']],
               dtype='datetime64[s]')
         """
-        shape, pieces = _time_value_pieces(values, errors)
-        walls = np.empty(shape, "datetime64[s]")
-        address = walls.ctypes.data
-        for start, times in pieces:
-            _checked(_c.tickdate_wall_seconds_of(self._pointer, times.ctypes.data, times.size, address + start * 8, None))
-        return walls
+        return _converted_pieces(
+            values,
+            errors,
+            "datetime64[s]",
+            lambda times, count, out: _c.tickdate_wall_seconds_of(self._pointer, times, count, out, None),
+            lambda times, count, out: _c.tickdate_wall_seconds_of_int64(self._pointer, times, count, out, None),
+        )
 
     def local_time(self, value):
         """The :class:`LocalTime` of one time value, or None when it has none

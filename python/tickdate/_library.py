@@ -100,6 +100,8 @@ def _bind(library):
         "tickdate_zone_offset_seconds": (ctypes.c_int32, [zone_p]),
         "tickdate_local_times_of": (size, [zone_p, address, size, address, address]),
         "tickdate_wall_seconds_of": (size, [zone_p, address, size, address, address]),
+        "tickdate_local_times_of_int64": (size, [zone_p, address, size, address, address]),
+        "tickdate_wall_seconds_of_int64": (size, [zone_p, address, size, address, address]),
         "tickdate_times_of_local": (size, [zone_p, address, size, address]),
         "tickdate_look_up_locals": (size, [zone_p, address, size, address]),
     }

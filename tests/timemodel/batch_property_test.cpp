@@ -50,9 +50,12 @@ std::vector<tickdate_zone> sample_zones() {
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
     }
-    // Changes of class one second into a day, and at its last second.
+    // Changes of class one second into a day, and at its last second; and
+    // daylight time over the turn of the year with a negative shift, which
+    // shows the first seconds of 1970 as readings of 1969.
     for (const char* rule :
-         {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600"}) {
+         {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600",
+          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600"}) {
         tickdate_zone zone;
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
@@ -99,7 +102,14 @@ std::vector<std::int32_t> sample_values(const tickdate_zone& zone) {
 // repeated ones.
 std::vector<Record> sample_readings(const tickdate_zone& zone,
                                     const std::vector<std::int32_t>& values) {
+    // Fields that carry a reading of 1970 or 2037 into the year before or
+    // after, where the clock's readings are not read back.
     std::vector<Record> readings;
+    for (const std::int32_t hour : {-30, -3, -1, 0, 1, 3, 24, 30}) {
+        readings.push_back(Record{0, 0, hour, 1, 0, 70, 0, 0, 1});
+        readings.push_back(Record{0, 0, hour, 31, 11, 137, 0, 0, 1});
+        readings.push_back(Record{59, 59, hour, 32, 11, 137, 0, 0, 0});
+    }
     for (std::uint32_t i = 0; i < spread_values; ++i) {
         const tickdate::BrokenDownTime reading = explicit_sample::sample_reading(i);
         Record c_reading;
@@ -210,6 +220,49 @@ TEST_F(BatchProperty, WallSecondsAreThoseOfTheSingleCallsReadings) {
     }
 }
 
+// 64-bit values are their 32-bit ones, and one outside the 32 bits has no
+// local time, as -1 has none: 2^32 + 10^9 is not a value of 2001.
+TEST_F(BatchProperty, SixtyFourBitValuesAreThirtyTwoBitOnesOrHaveNoLocalTime) {
+    constexpr std::int64_t outside[] = {std::int64_t{INT32_MAX} + 1, std::int64_t{INT32_MIN} - 1,
+                                        (std::int64_t{1} << 32) + 1000000000, INT64_MIN, INT64_MAX};
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        std::vector<std::int32_t> narrowed = sample_values(zone);
+        std::vector<std::int64_t> values(narrowed.begin(), narrowed.end());
+        for (std::size_t i = 0; i < values.size(); i += 7) {
+            values[i] = outside[i / 7 % std::size(outside)];
+            narrowed[i] = -1;
+        }
+        const std::size_t size = values.size();
+        std::vector<Record> expected(size);
+        std::vector<Record> records(size);
+        std::vector<unsigned char> expected_converted(size);
+        std::vector<unsigned char> converted(size);
+        std::vector<std::int64_t> expected_walls(size);
+        std::vector<std::int64_t> walls(size);
+        std::vector<std::int8_t> expected_classes(size);
+        std::vector<std::int8_t> classes(size);
+        whole_and_in_pieces(size, [&](std::size_t first, std::size_t count) {
+            ASSERT_EQ(
+                tickdate_local_times_of_int64(&zone, values.data() + first, count,
+                                              records.data() + first, converted.data() + first),
+                tickdate_local_times_of(&zone, narrowed.data() + first, count,
+                                        expected.data() + first,
+                                        expected_converted.data() + first));
+            ASSERT_EQ(tickdate_wall_seconds_of_int64(&zone, values.data() + first, count,
+                                                     walls.data() + first, classes.data() + first),
+                      tickdate_wall_seconds_of(&zone, narrowed.data() + first, count,
+                                               expected_walls.data() + first,
+                                               expected_classes.data() + first));
+        });
+        ASSERT_EQ(std::memcmp(records.data(), expected.data(), size * sizeof(Record)), 0)
+            << "zone " << z;
+        ASSERT_EQ(converted, expected_converted) << "zone " << z;
+        ASSERT_EQ(walls, expected_walls) << "zone " << z;
+        ASSERT_EQ(classes, expected_classes) << "zone " << z;
+    }
+}
+
 TEST_F(BatchProperty, TimesOfReadingsAreTheSingleCallsAndLeaveTheReadings) {
     for (std::size_t z = 0; z < zones.size(); ++z) {
         const tickdate_zone& zone = zones[z];
@@ -284,6 +337,7 @@ TEST_F(BatchProperty, YearChangesAreTheLibrarysAndTheNextChangesInTurn) {
 struct Arrays {
     tickdate_zone zone;
     std::int32_t values[4] = {1000000000, -1, 0, 1067148000};
+    std::int64_t wide_values[4] = {1000000000, -1, 0, INT64_MAX};
     Record readings[4] = {};
     Record records[4] = {};
     unsigned char converted[4] = {};
@@ -304,6 +358,9 @@ const EdgeCase edge_cases[] = {
      [](Arrays& a) { return tickdate_local_times_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
     {"count 0, null arrays",
      [](Arrays& a) { return tickdate_wall_seconds_of(&a.zone, nullptr, 0, nullptr, nullptr); }, 0},
+    {"count 0, null arrays",
+     [](Arrays& a) { return tickdate_local_times_of_int64(&a.zone, nullptr, 0, nullptr, nullptr); },
+     0},
     {"count 0, null arrays",
      [](Arrays& a) { return tickdate_times_of_local(&a.zone, nullptr, 0, nullptr); }, 0},
     {"count 0, null arrays",
@@ -351,6 +408,22 @@ const EdgeCase edge_cases[] = {
                                         reinterpret_cast<unsigned char*>(&a.records[3]));
      },
      TICKDATE_BATCH_REFUSED},
+    {"walls over their 64-bit values, in place",
+     [](Arrays& a) {
+         return tickdate_wall_seconds_of_int64(&a.zone, a.wide_values, 4, a.wide_values, nullptr);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"null zone",
+     [](Arrays& a) {
+         return tickdate_local_times_of_int64(nullptr, a.wide_values, 4, a.records, a.converted);
+     },
+     TICKDATE_BATCH_REFUSED},
+    {"a one-element batch's flag over its value",
+     [](Arrays& a) {
+         return tickdate_local_times_of(&a.zone, a.values, 1, a.records,
+                                        reinterpret_cast<unsigned char*>(a.values) + 1);
+     },
+     TICKDATE_BATCH_REFUSED},
     {"walls over the classes",
      [](Arrays& a) {
          return tickdate_wall_seconds_of(&a.zone, a.values, 4, a.walls,
@@ -395,6 +468,27 @@ TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
         if (edge.expected == TICKDATE_BATCH_REFUSED || edge.expected == 0) {
             EXPECT_EQ(bytes_of(arrays), before) << edge.name << ": a refused or empty batch wrote";
         }
+    }
+}
+
+// Only what a batch writes must keep clear of the zone: its inputs may be
+// read from anywhere, the zone's own bytes too.
+TEST(BatchEdges, InputsMayLieOverTheZone) {
+    Arrays arrays;
+    tickdate_zone_from_tz(&arrays.zone, nullptr);
+    const unsigned char* zone_bytes = arrays.zone.opaque.bytes;
+    const auto* values = reinterpret_cast<const std::int32_t*>(zone_bytes);
+    const auto* readings = reinterpret_cast<const Record*>(zone_bytes);
+    ASSERT_NE(tickdate_local_times_of(&arrays.zone, values, 4, arrays.records, nullptr),
+              TICKDATE_BATCH_REFUSED);
+    ASSERT_NE(tickdate_times_of_local(&arrays.zone, readings, 4, arrays.times),
+              TICKDATE_BATCH_REFUSED);
+    for (std::size_t i = 0; i < 4; ++i) {
+        Record expected{};
+        tickdate_local_time_of(&arrays.zone, values[i], &expected);
+        EXPECT_TRUE(same_bytes(arrays.records[i], expected)) << i;
+        Record reading = readings[i];
+        EXPECT_EQ(arrays.times[i], tickdate_time_of_local(&arrays.zone, &reading)) << i;
     }
 }
 

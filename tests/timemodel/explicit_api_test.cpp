@@ -48,6 +48,37 @@ TEST(ExplicitApi, ConvertsExactlyAsTheActiveZone) {
     }
 }
 
+// A caller that converts one value at a time under one zone, from tables
+// filled once for it, gets the plain calls' results, with and without the
+// piece table.
+TEST(ExplicitApi, ConvertsFromBatchTablesExactlyAsThePlainCalls) {
+    static tickdate::BatchTables without_hour;
+    static tickdate::BatchTables with_hour;
+    for (const char* rule : explicit_sample::rules) {
+        const tickdate::Zone zone = tickdate::zone_from_tz(rule);
+        for (const std::size_t count : {std::size_t{1}, tickdate::PieceTable::threshold}) {
+            tickdate::fill_batch_tables(zone, false, count, without_hour);
+            tickdate::fill_batch_tables(zone, true, count, with_hour);
+            for (std::uint32_t i = 0; i < sample_size; ++i) {
+                const tickdate::TimeValue value = explicit_sample::sample_value(i);
+                tickdate::BrokenDownTime expected{};
+                tickdate::BrokenDownTime local{};
+                ASSERT_EQ(tickdate::local_time_of(zone, without_hour, value, local),
+                          tickdate::local_time_of(zone, value, expected))
+                    << testing_zone::label(rule) << ", value " << value;
+                ASSERT_TRUE(same_bytes(local, expected))
+                    << testing_zone::label(rule) << ", value " << value;
+
+                const tickdate::BrokenDownTime reading = explicit_sample::sample_reading(i);
+                tickdate::BrokenDownTime rewritten = reading;
+                ASSERT_EQ(tickdate::time_of_local(zone, with_hour, reading),
+                          tickdate::time_of_local(zone, rewritten))
+                    << testing_zone::label(rule) << ", reading " << i;
+            }
+        }
+    }
+}
+
 TEST(Zone, DefaultIsTheBuiltInRule) {
     const tickdate::Zone zone;
     EXPECT_TRUE(same_bytes(zone.rule(), tickdate::builtin_zone_rule));

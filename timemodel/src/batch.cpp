@@ -23,45 +23,10 @@ struct KindSides {
     std::int8_t classes[YearSides::max_bounds + 1];
 };
 
-// Where the class can change in a year of `length` days under `window`: the
-// midnights that start and end each window day, and the thresholds within
-// it, in increasing order; returns how many.
-int class_candidates(const Zone& zone, DstWindow window, std::int32_t length,
-                     std::uint32_t (&candidates)[YearSides::max_bounds]) {
-    const std::int32_t thresholds[4] = {zone.rule().start_time, ZoneTables::start_hour_end(zone),
-                                        ZoneTables::end_hour_start(zone), zone.rule().end_time};
-    int count = 0;
-    for (const std::int32_t day : {window.start_yday, window.end_yday}) {
-        if (day < 0 || day >= length) {
-            continue;
-        }
-        const auto midnight = static_cast<std::uint32_t>(day) * seconds_per_day;
-        if (day > 0) {
-            candidates[count++] = midnight;
-        }
-        for (const std::int32_t threshold : thresholds) {
-            if (threshold > 0 && threshold < seconds_per_day) {
-                candidates[count++] = midnight + static_cast<std::uint32_t>(threshold);
-            }
-        }
-        if (day + 1 < length) {
-            candidates[count++] = midnight + seconds_per_day;
-        }
-    }
-    // Twelve at most: an insertion sort.
-    for (int i = 1; i < count; ++i) {
-        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
-            std::swap(candidates[j], candidates[j - 1]);
-        }
-    }
-    return count;
-}
-
 KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
                      std::int32_t jan1_weekday) {
     const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
-    std::uint32_t candidates[YearSides::max_bounds];
-    const int count = class_candidates(zone, window, 365 + leap, candidates);
+    const WindowMoments moments = window_moments(zone, window, 365 + leap);
     const auto class_at = [&](std::uint32_t second) {
         return static_cast<std::int8_t>(
             classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
@@ -70,10 +35,10 @@ KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
     // A bound only where the class differs from the stretch before it.
     KindSides sides{};
     sides.classes[0] = class_at(0);
-    for (int i = 0; i < count; ++i) {
-        const std::int8_t found = class_at(candidates[i]);
+    for (int i = 0; i < moments.count; ++i) {
+        const std::int8_t found = class_at(moments.seconds[i]);
         if (found != sides.classes[sides.count]) {
-            sides.bounds[sides.count++] = candidates[i];
+            sides.bounds[sides.count++] = moments.seconds[i];
             sides.classes[sides.count] = found;
         }
     }
@@ -89,11 +54,10 @@ std::int64_t wall_of_record(const BrokenDownTime& local) {
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
 }
 
-template <int bounds>
-std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables,
-                                  const TimeValue* values, std::size_t count, std::int64_t* walls,
-                                  std::int8_t* classes, std::int64_t no_wall,
-                                  std::int8_t no_class) {
+template <int bounds, typename Value>
+std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables, const Value* values,
+                                  std::size_t count, std::int64_t* walls, std::int8_t* classes,
+                                  std::int64_t no_wall, std::int8_t no_class) {
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
@@ -102,7 +66,7 @@ std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables,
     // elements one after another.
     std::size_t missing = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = values[i];
+        const TimeValue value = batch_time_value(values[i]);
         const std::int32_t standard = wrapping_sub(value, offset);
         std::int64_t wall = no_wall;
         std::int8_t found = no_class;
@@ -161,7 +125,98 @@ std::size_t times_by_table(const Zone& zone, const BatchTables& tables,
     return count - missing;
 }
 
+// look_up_local()'s test of a candidate, from tables without the repeated
+// hour: the clock shows `wall` at `candidate` when the candidate's standard
+// second, moved where its stretch shows the shift, is `wall`, within
+// 1970..2037 as wall_seconds_of() reads it.
+template <int bounds>
+bool shows_by_table(TableView tables, std::int32_t offset, std::int32_t shift,
+                    std::int64_t candidate, std::int64_t wall) {
+    constexpr std::int64_t end_of_2037 =
+        days_before_year(last_convertible_year + 1) * seconds_per_day;
+    if (candidate > std::numeric_limits<TimeValue>::max()) {
+        return false;
+    }
+    const auto value = static_cast<TimeValue>(candidate);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    if (value == -1 || standard < 0) {
+        return false;
+    }
+    const auto second = static_cast<std::uint32_t>(standard);
+    const std::int64_t shown =
+        std::int64_t{standard} + shown_shift(side_of<bounds>(tables, second), shift);
+    return shown == wall && shown >= 0 && shown < end_of_2037;
+}
+
+// The lookups of a batch: the reading placed as time_of_local() places it,
+// its two candidates tested from the tables, and only the rare reading
+// that the clock skips or repeats sent to the clock's changes.
+template <int bounds>
+std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
+                             const BatchTables& showing, const unsigned char* readings,
+                             std::size_t count, unsigned char* lookups) {
+    const TableView placed_by = view_of(placing);
+    const TableView shown_by = view_of(showing);
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
+        std::int64_t wall = 0;
+        LocalLookup lookup{};
+        reading.tm_isdst = 1;
+        const TimeValue value = time_of_local_by_tables<bounds>(placed_by, offset, shift, reading);
+        if (value != -1 && wall_seconds_of_reading(reading, wall)) {
+            const LookupCandidates candidates = lookup_candidates(zone, wall);
+            const bool shows_earlier =
+                shows_by_table<bounds>(shown_by, offset, shift, candidates.earlier, wall);
+            const bool shows_later =
+                candidates.earlier != candidates.later &&
+                shows_by_table<bounds>(shown_by, offset, shift, candidates.later, wall);
+            lookup = lookup_of_passes(zone, value, wall, candidates, shows_earlier, shows_later);
+        }
+        missing += lookup.kind == LocalKind::None ? 1 : 0;
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+    }
+    return count - missing;
+}
+
+template <typename Value>
+std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t count,
+                            std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                            std::int8_t no_class) {
+    if (count < batch_table_threshold) {
+        std::size_t converted = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime local;
+            const bool found = local_time_of(zone, batch_time_value(values[i]), local);
+            walls[i] = found ? wall_of_record(local) : no_wall;
+            if (classes != nullptr) {
+                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+            }
+            converted += found ? 1 : 0;
+        }
+        return converted;
+    }
+    BatchTables tables;
+    fill_batch_tables(zone, false, count, tables);
+    if (tables.sides.bound_count <= 4) {
+        return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
+                                        no_class);
+    }
+    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
+                                                        no_wall, no_class);
+}
+
 }  // namespace
+
+constexpr PieceTable all_mixed_pieces = [] {
+    PieceTable pieces{};
+    for (std::int8_t& entry : pieces.entries) {
+        entry = PieceTable::mixed;
+    }
+    return pieces;
+}();
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
     for (std::int8_t& entry : pieces.entries) {
@@ -235,27 +290,13 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                                    std::int8_t no_class) noexcept {
-    if (count < batch_table_threshold) {
-        std::size_t converted = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime local;
-            const bool found = local_time_of(zone, values[i], local);
-            walls[i] = found ? wall_of_record(local) : no_wall;
-            if (classes != nullptr) {
-                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
-            }
-            converted += found ? 1 : 0;
-        }
-        return converted;
-    }
-    BatchTables tables;
-    fill_batch_tables(zone, false, count, tables);
-    if (tables.sides.bound_count <= 4) {
-        return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
-                                        no_class);
-    }
-    return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
-                                                        no_wall, no_class);
+    return wall_seconds_of(zone, values, count, walls, classes, no_wall, no_class);
+}
+
+std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept {
+    return wall_seconds_of(zone, values, count, walls, classes, no_wall, no_class);
 }
 
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
@@ -277,6 +318,33 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
         return times_by_table<4>(zone, tables, bytes, count, values);
     }
     return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
+}
+
+std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t count,
+                             void* lookups) noexcept {
+    const auto* bytes = static_cast<const unsigned char*>(readings);
+    auto* out = static_cast<unsigned char*>(lookups);
+    if (count < batch_table_threshold) {
+        std::size_t found = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            BrokenDownTime reading;
+            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
+            const LocalLookup lookup = look_up_local(zone, reading);
+            std::memcpy(out + i * sizeof lookup, &lookup, sizeof lookup);
+            found += lookup.kind != LocalKind::None ? 1 : 0;
+        }
+        return found;
+    }
+    // Both on the stack, which a thread of another language may keep small.
+    static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
+    BatchTables placing;
+    BatchTables showing;
+    fill_batch_tables(zone, true, count, placing);
+    fill_batch_tables(zone, false, count, showing);
+    if (placing.sides.bound_count <= 4 && showing.sides.bound_count <= 4) {
+        return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
+    }
+    return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);
 }
 
 TimeValue time_of_local(const Zone& zone, const BatchTables& tables,

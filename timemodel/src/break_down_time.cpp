@@ -134,9 +134,9 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     record.tm_isdst = isdst;
 }
 
-template <int bounds>
-std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
-                                 const TimeValue* values, std::size_t count, unsigned char* records,
+template <int bounds, typename Value>
+std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables, const Value* values,
+                                 std::size_t count, unsigned char* records,
                                  unsigned char* converted) {
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
@@ -145,7 +145,7 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
     for (std::size_t i = 0; i < count; ++i) {
         unsigned char* record = records + i * sizeof(BrokenDownTime);
         const bool has_local_time =
-            store_local_time<bounds>(view, offset, shift, values[i], record);
+            store_local_time<bounds>(view, offset, shift, batch_time_value(values[i]), record);
         if (!has_local_time) {
             std::memset(record, 0, sizeof(BrokenDownTime));
             ++missing;
@@ -157,17 +157,15 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables,
     return count - missing;
 }
 
-}  // namespace
-
-std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
-                                  void* records, unsigned char* converted) noexcept {
-    auto* bytes = static_cast<unsigned char*>(records);
+template <typename Value>
+std::size_t local_times_of(const Zone& zone, const Value* values, std::size_t count,
+                           unsigned char* records, unsigned char* converted) {
     if (count < batch_table_threshold) {
         std::size_t found = 0;
         for (std::size_t i = 0; i < count; ++i) {
             BrokenDownTime record{};
-            const bool has_local_time = local_time_of(zone, values[i], record);
-            std::memcpy(bytes + i * sizeof record, &record, sizeof record);
+            const bool has_local_time = local_time_of(zone, batch_time_value(values[i]), record);
+            std::memcpy(records + i * sizeof record, &record, sizeof record);
             if (converted != nullptr) {
                 converted[i] = has_local_time ? 1 : 0;
             }
@@ -178,10 +176,22 @@ std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std
     BatchTables tables;
     fill_batch_tables(zone, false, count, tables);
     if (tables.sides.bound_count <= 4) {
-        return local_times_by_table<4>(zone, tables, values, count, bytes, converted);
+        return local_times_by_table<4>(zone, tables, values, count, records, converted);
     }
-    return local_times_by_table<YearSides::max_bounds>(zone, tables, values, count, bytes,
+    return local_times_by_table<YearSides::max_bounds>(zone, tables, values, count, records,
                                                        converted);
+}
+
+}  // namespace
+
+std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept {
+    return local_times_of(zone, values, count, static_cast<unsigned char*>(records), converted);
+}
+
+std::size_t local_times_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept {
+    return local_times_of(zone, values, count, static_cast<unsigned char*>(records), converted);
 }
 
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,

@@ -47,6 +47,11 @@ TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, start_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, end_time);
 TICKDATE_SAME_FIELD(tickdate_zone_rule, ZoneRule, shift);
 
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, kind);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, value);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, first_pass);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, second_pass);
+TICKDATE_SAME_FIELD(tickdate_local_lookup, LocalLookup, transition);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, value);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, before);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
@@ -56,6 +61,7 @@ TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
 // The batches copy records as bytes.
 static_assert(sizeof(tickdate_broken_down_time) == sizeof(BrokenDownTime));
 static_assert(sizeof(tickdate_clock_change) == sizeof(ClockChange));
+static_assert(sizeof(tickdate_local_lookup) == sizeof(LocalLookup));
 static_assert(TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR == max_clock_changes_per_year);
 
 static_assert(static_cast<int>(LocalKind::Unique) == TICKDATE_LOCAL_UNIQUE &&
@@ -149,6 +155,37 @@ using tickdate::Span;
 using tickdate::span_of;
 using tickdate::zone_of;
 
+namespace {
+
+template <typename Value>
+size_t local_times_batch(const tickdate_zone* zone, const Value* values, size_t count,
+                         tickdate_broken_down_time* results, unsigned char* converted) {
+    Span spans[3];
+    if (!span_of(results, count, sizeof *results, spans[0]) ||
+        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
+}
+
+template <typename Value>
+size_t wall_seconds_batch(const tickdate_zone* zone, const Value* values, size_t count,
+                          int64_t* walls, int8_t* classes) {
+    Span spans[3];
+    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
+        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
+        !span_of(values, count, sizeof *values, spans[2]) ||
+        !tickdate::batch_accepted(zone, spans, 2)) {
+        return TICKDATE_BATCH_REFUSED;
+    }
+    return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
+                                            TICKDATE_NO_WALL_SECONDS, TICKDATE_DST_NO_LOCAL_TIME);
+}
+
+}  // namespace
+
 extern "C" {
 
 tickdate_zone_rule tickdate_builtin_zone_rule(void) {
@@ -226,27 +263,22 @@ const char* tickdate_version(void) { return TICKDATE_VERSION_STRING; }
 
 size_t tickdate_local_times_of(const tickdate_zone* zone, const int32_t* values, size_t count,
                                tickdate_broken_down_time* results, unsigned char* converted) {
-    Span spans[3];
-    if (!span_of(results, count, sizeof *results, spans[0]) ||
-        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
-        return TICKDATE_BATCH_REFUSED;
-    }
-    return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
+    return local_times_batch(zone, values, count, results, converted);
+}
+
+size_t tickdate_local_times_of_int64(const tickdate_zone* zone, const int64_t* values, size_t count,
+                                     tickdate_broken_down_time* results, unsigned char* converted) {
+    return local_times_batch(zone, values, count, results, converted);
 }
 
 size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values, size_t count,
                                 int64_t* walls, int8_t* classes) {
-    Span spans[3];
-    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
-        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
-        return TICKDATE_BATCH_REFUSED;
-    }
-    return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
-                                            TICKDATE_NO_WALL_SECONDS, TICKDATE_DST_NO_LOCAL_TIME);
+    return wall_seconds_batch(zone, values, count, walls, classes);
+}
+
+size_t tickdate_wall_seconds_of_int64(const tickdate_zone* zone, const int64_t* values,
+                                      size_t count, int64_t* walls, int8_t* classes) {
+    return wall_seconds_batch(zone, values, count, walls, classes);
 }
 
 size_t tickdate_times_of_local(const tickdate_zone* zone, const tickdate_broken_down_time* readings,
@@ -262,16 +294,7 @@ size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_
     if (!tickdate::one_to_one_accepted(zone, lookups, readings, count)) {
         return TICKDATE_BATCH_REFUSED;
     }
-    const tickdate::Zone& built = zone_of(zone);
-    size_t found = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const tickdate::LocalLookup lookup =
-            tickdate::look_up_local(built, copied<tickdate::BrokenDownTime>(readings[i]));
-        lookups[i] = {static_cast<std::int32_t>(lookup.kind), lookup.value, lookup.first_pass,
-                      lookup.second_pass, lookup.transition};
-        found += lookup.kind != tickdate::LocalKind::None ? 1 : 0;
-    }
-    return found;
+    return tickdate::look_up_readings(zone_of(zone), readings, count, lookups);
 }
 
 size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,

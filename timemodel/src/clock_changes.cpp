@@ -11,12 +11,11 @@
 //     and of the end day and the day after it (whole days change side), and
 //   * at the start threshold on the start day and the end threshold on the
 //     end day,
-// seven moments at most, each of which is confirmed against the side of the
-// second before it.
+// among the moments where any class can change (window_moments()), each of
+// which is confirmed against the side of the second before it.
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
@@ -43,45 +42,22 @@ StandardYear standard_year(const Zone& zone, std::int32_t year) {
     return {first_day * seconds_per_day, 365 + leap, ZoneTables::window(zone, leap, jan1_weekday)};
 }
 
-// The second of the start day from which the clock is on the daylight side:
-// daylight time from start_time + shift on, and the skipped stretch from
-// start_time up to it, which only a positive shift makes.
-std::int32_t start_threshold(const Zone& zone) {
-    return std::min(zone.rule().start_time, ZoneTables::start_hour_end(zone));
-}
+// The seconds at which the side can change in standard year `year`: its
+// first, then the window's moments; each still to be confirmed.
+struct YearCandidates {
+    int count;
+    std::int64_t seconds[1 + WindowMoments::max_count];
+};
 
-// The seconds at which the side can change in standard year `year`, in
-// increasing order; returns how many.
-constexpr int max_year_candidates = 7;
-int change_candidates(const Zone& zone, std::int32_t year,
-                      std::int64_t (&candidates)[max_year_candidates]) {
+YearCandidates change_candidates(const Zone& zone, std::int32_t year) {
     const StandardYear standard = standard_year(zone, year);
-    const std::int32_t window_days[2] = {standard.window.start_yday, standard.window.end_yday};
-    const std::int32_t end_threshold = ZoneTables::end_hour_start(zone);
-    int count = 0;
-    candidates[count++] = standard.first_second;
-    for (const std::int32_t day : window_days) {
-        for (const std::int32_t midnight : {day, day + 1}) {
-            if (midnight < standard.length) {
-                candidates[count++] =
-                    standard.first_second + std::int64_t{midnight} * seconds_per_day;
-            }
-        }
+    const WindowMoments moments = window_moments(zone, standard.window, standard.length);
+    YearCandidates candidates{};
+    candidates.seconds[candidates.count++] = standard.first_second;
+    for (int i = 0; i < moments.count; ++i) {
+        candidates.seconds[candidates.count++] = standard.first_second + moments.seconds[i];
     }
-    for (const auto& [day, threshold] : {std::pair{window_days[0], start_threshold(zone)},
-                                         std::pair{window_days[1], end_threshold}}) {
-        if (threshold > 0 && threshold < seconds_per_day && day < standard.length) {
-            candidates[count++] =
-                standard.first_second + std::int64_t{day} * seconds_per_day + threshold;
-        }
-    }
-    // Seven at most: an insertion sort.
-    for (int i = 1; i < count; ++i) {
-        for (int j = i; j > 0 && candidates[j] < candidates[j - 1]; --j) {
-            std::swap(candidates[j], candidates[j - 1]);
-        }
-    }
-    return count;
+    return candidates;
 }
 
 }  // namespace
@@ -107,10 +83,9 @@ std::int64_t next_side_change(const Zone& zone, std::int64_t standard_second,
     const std::int64_t from = std::max<std::int64_t>(standard_second, 0);
     for (std::int32_t year = year_of_day_since_1970(from / seconds_per_day);
          year <= last_standard_year; ++year) {
-        std::int64_t candidates[max_year_candidates] = {};
-        const int count = change_candidates(zone, year, candidates);
-        for (int i = 0; i < count; ++i) {
-            const std::int64_t at = candidates[i];
+        const YearCandidates candidates = change_candidates(zone, year);
+        for (int i = 0; i < candidates.count; ++i) {
+            const std::int64_t at = candidates.seconds[i];
             if (at > limit) {
                 return -1;
             }

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 
@@ -65,6 +67,39 @@ DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
     }
     // 6. Otherwise.
     return DstClass::Standard;
+}
+
+WindowMoments window_moments(const Zone& zone, DstWindow window, std::int32_t length) noexcept {
+    const ZoneRule& rule = zone.rule();
+    const std::int32_t day_thresholds[2][2] = {{rule.start_time, ZoneTables::start_hour_end(zone)},
+                                               {ZoneTables::end_hour_start(zone), rule.end_time}};
+    const std::int32_t days[2] = {window.start_yday, window.end_yday};
+    WindowMoments moments{};
+    for (int end = 0; end < 2; ++end) {
+        const std::int32_t day = days[end];
+        if (day < 0 || day >= length) {
+            continue;
+        }
+        const auto midnight = static_cast<std::uint32_t>(day) * seconds_per_day;
+        if (day > 0) {
+            moments.seconds[moments.count++] = midnight;
+        }
+        for (const std::int32_t threshold : day_thresholds[end]) {
+            if (threshold > 0 && threshold < seconds_per_day) {
+                moments.seconds[moments.count++] = midnight + static_cast<std::uint32_t>(threshold);
+            }
+        }
+        if (day + 1 < length) {
+            moments.seconds[moments.count++] = midnight + seconds_per_day;
+        }
+    }
+    // Eight at most: an insertion sort.
+    for (int i = 1; i < moments.count; ++i) {
+        for (int j = i; j > 0 && moments.seconds[j] < moments.seconds[j - 1]; --j) {
+            std::swap(moments.seconds[j], moments.seconds[j - 1]);
+        }
+    }
+    return moments;
 }
 
 }  // namespace tickdate

@@ -56,14 +56,25 @@ LocalLookup look_up_local(const Zone& zone, const BrokenDownTime& reading) noexc
     if (value == -1 || !wall_seconds_of(reading, wall)) {
         return {};
     }
+    const LookupCandidates candidates = lookup_candidates(zone, wall);
+    return lookup_of_passes(
+        zone, value, wall, candidates, shows(zone, candidates.earlier, wall),
+        candidates.earlier != candidates.later && shows(zone, candidates.later, wall));
+}
+
+LookupCandidates lookup_candidates(const Zone& zone, std::int64_t wall) noexcept {
+    const std::int64_t standard_side = wall + zone.offset_seconds();
+    const std::int64_t daylight_side = standard_side - zone.rule().shift;
+    return standard_side < daylight_side ? LookupCandidates{standard_side, daylight_side}
+                                         : LookupCandidates{daylight_side, standard_side};
+}
+
+LocalLookup lookup_of_passes(const Zone& zone, TimeValue value, std::int64_t wall,
+                             LookupCandidates candidates, bool shows_earlier,
+                             bool shows_later) noexcept {
     const std::int32_t offset = zone.offset_seconds();
-    std::int64_t earlier = wall + offset;
-    std::int64_t later = earlier - zone.rule().shift;
-    if (later < earlier) {
-        std::swap(earlier, later);
-    }
-    const bool shows_earlier = shows(zone, earlier, wall);
-    const bool shows_later = earlier != later && shows(zone, later, wall);
+    const std::int64_t earlier = candidates.earlier;
+    const std::int64_t later = candidates.later;
     if (shows_earlier && shows_later) {
         const std::int64_t back = move_over(zone, earlier - offset, later - offset, wall, false);
         return {LocalKind::Repeated, value, static_cast<TimeValue>(earlier),

@@ -48,8 +48,9 @@
  *     nothing and returns 0; the arrays may then be null.
  *
  * An element that does not convert does not stop the batch. A batch of 128
- * elements or more builds tables for the zone on the stack, some 38 KiB;
- * like every call here it allocates nothing and keeps nothing. */
+ * elements or more builds tables for the zone on the stack, some 21 KiB
+ * (42 KiB for the lookups); like every call here it allocates nothing and
+ * keeps nothing. */
 #ifndef TICKDATE_TIMEMODEL_C_H
 #define TICKDATE_TIMEMODEL_C_H
 
@@ -289,6 +290,17 @@ TICKDATE_C_API size_t tickdate_local_times_of(const tickdate_zone* zone, const i
  * TICKDATE_DST_NO_LOCAL_TIME. Returns how many have a local time. */
 TICKDATE_C_API size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const int32_t* values,
                                                size_t count, int64_t* walls, int8_t* classes);
+
+/* tickdate_local_times_of() and tickdate_wall_seconds_of() of 64-bit values,
+ * as a numpy or pandas column holds them, read in place: a value outside
+ * -2147483648..2147483647 has no local time, as -1 has none. */
+TICKDATE_C_API size_t tickdate_local_times_of_int64(const tickdate_zone* zone,
+                                                    const int64_t* values, size_t count,
+                                                    tickdate_broken_down_time* results,
+                                                    unsigned char* converted);
+TICKDATE_C_API size_t tickdate_wall_seconds_of_int64(const tickdate_zone* zone,
+                                                     const int64_t* values, size_t count,
+                                                     int64_t* walls, int8_t* classes);
 
 /* tickdate_time_of_local() of each reading into values[i], each with its own
  * tm_isdst as the hint; the readings are read only (a copy is rewritten).

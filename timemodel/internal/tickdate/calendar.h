@@ -100,6 +100,25 @@ constexpr void normalise_month(BrokenDownTime& local) {
     }
 }
 
+// Days from 1970-01-01 to the first of each month of 1970..2037, from
+// days_before_year() and month_start_yday(): one load where the reading of
+// a date would otherwise work out its year's length and leap day.
+struct MonthStarts {
+    static constexpr std::int32_t years = last_convertible_year - first_convertible_year + 1;
+    std::int32_t days[years][12];
+};
+inline constexpr MonthStarts month_starts = [] {
+    MonthStarts table{};
+    for (std::int32_t index = 0; index < MonthStarts::years; ++index) {
+        const std::int32_t year = first_convertible_year + index;
+        for (std::int32_t month = 0; month < 12; ++month) {
+            table.days[index][month] = static_cast<std::int32_t>(days_before_year(year)) +
+                                       month_start_yday(month, year % 4 == 0 ? 1 : 0);
+        }
+    }
+    return table;
+}();
+
 // wall_seconds_of(), here for the batches to inline.
 constexpr bool wall_seconds_of_reading(BrokenDownTime local, std::int64_t& wall) {
     normalise_month(local);
@@ -107,9 +126,9 @@ constexpr bool wall_seconds_of_reading(BrokenDownTime local, std::int64_t& wall)
     if (year < first_convertible_year || year > last_convertible_year) {
         return false;
     }
-    const std::int32_t leap = local.tm_year % 4 == 0 ? 1 : 0;
     const std::int64_t days =
-        days_before_year(year) + month_start_yday(local.tm_mon, leap) + local.tm_mday - 1;
+        std::int64_t{month_starts.days[year - first_convertible_year][local.tm_mon]} +
+        local.tm_mday - 1;
     wall = days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
            std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
     return true;

@@ -91,6 +91,21 @@ struct ZoneTables {
 [[nodiscard]] DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                                     std::int32_t second_of_day, bool report_end_hour) noexcept;
 
+// The seconds from 1 January of a standard year of `length` days, after
+// its first and within it, at which classify_dst() under `window` can
+// change its class: the midnights that start and end each window day, and
+// on the start day the start time and the end of the skipped hour, on the
+// end day the start of the repeated hour and the end time (those within
+// the day). In increasing order: a day of two midnights and two
+// thresholds at each end of the window, or one day of both ends' four.
+struct WindowMoments {
+    static constexpr int max_count = 8;
+    int count;
+    std::uint32_t seconds[max_count];
+};
+[[nodiscard]] WindowMoments window_moments(const Zone& zone, DstWindow window,
+                                           std::int32_t length) noexcept;
+
 // Whether the clock shows standard second `standard_second` (a value minus
 // the zone's offset, 0 or more) moved by the shift: daylight time or the
 // skipped stretch.
@@ -124,6 +139,23 @@ enum class BreakDownMode {
 BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, BrokenDownTime& record,
                                 BreakDownMode mode) noexcept;
 
+// The two values that can show wall-clock second `wall`: w + offset on the
+// standard side and w + offset - shift on the daylight side, in order.
+struct LookupCandidates {
+    std::int64_t earlier;
+    std::int64_t later;
+};
+[[nodiscard]] LookupCandidates lookup_candidates(const Zone& zone, std::int64_t wall) noexcept;
+
+// look_up_local() of a reading of wall-clock second `wall`, which
+// time_of_local() with the hint 1 places at `value` (not -1), once it is
+// known which of its candidates show it (`shows_later` false when the two
+// are one): the kind, and the clock's change where it jumps over or goes
+// back over the reading.
+[[nodiscard]] LocalLookup lookup_of_passes(const Zone& zone, TimeValue value, std::int64_t wall,
+                                           LookupCandidates candidates, bool shows_earlier,
+                                           bool shows_later) noexcept;
+
 // --- Many values at once --------------------------------------------------
 //
 // The class of a moment depends only on its standard second (the value
@@ -137,8 +169,7 @@ BrokenDownTime* break_down_time(const Zone& zone, const TimeValue* value, Broken
 // (from 1 January for stretch 0) up to bounds[i], standard seconds since
 // 1970-01-01 00:00:00; unused bounds are UINT32_MAX, past every second.
 struct YearSides {
-    // Two days of six moments each.
-    static constexpr int max_bounds = 12;
+    static constexpr int max_bounds = WindowMoments::max_count;
     std::uint32_t bounds[max_bounds];
     std::int8_t classes[max_bounds + 1];  // DstClass values
     std::uint32_t first_second;           // of 1 January
@@ -215,7 +246,11 @@ struct PieceTable {
 
 void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
 
-// The tables of a batch of `count` elements, some 22 KiB: the side table,
+// A piece table of mixed pieces only, for the batches that have none: every
+// element then takes the same path, with no test for the table.
+extern const PieceTable all_mixed_pieces;
+
+// The tables of a batch of `count` elements, some 21 KiB: the side table,
 // for a batch of PieceTable::threshold elements or more the piece table,
 // and the day words. A zone without daylight saving has one stretch a
 // year, of class -1.
@@ -234,21 +269,19 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
 // element.
 struct TableView {
     const SideTable* sides;
-    const PieceTable* pieces;  // null without a piece table
+    const PieceTable* pieces;  // all_mixed_pieces without a piece table
     const DayWords* days;
 };
 
 [[nodiscard]] inline TableView view_of(const BatchTables& tables) noexcept {
-    return {&tables.sides, tables.has_pieces ? &tables.pieces : nullptr, tables.days};
+    return {&tables.sides, tables.has_pieces ? &tables.pieces : &all_mixed_pieces, tables.days};
 }
 
 // The class of standard second `second`: from its piece when the piece lies
 // within one stretch, otherwise from its year's stretches.
 template <int bounds>
 [[nodiscard]] inline std::int32_t side_of(TableView tables, std::uint32_t second) noexcept {
-    const std::int8_t entry = tables.pieces != nullptr
-                                  ? tables.pieces->entries[second >> PieceTable::bits]
-                                  : PieceTable::mixed;
+    const std::int8_t entry = tables.pieces->entries[second >> PieceTable::bits];
     return entry != PieceTable::mixed ? entry : side_class<bounds>(*tables.sides, second);
 }
 
@@ -348,10 +381,22 @@ template <int bounds>
 // copied in and out with memcpy, so that a C caller's array of structs of
 // the same layout serves.
 
+// An element of a batch of time values: one of 64 bits outside the 32 has
+// no local time, as -1 has none, and is taken as -1.
+constexpr TimeValue batch_time_value(std::int32_t value) noexcept { return value; }
+constexpr TimeValue batch_time_value(std::int64_t value) noexcept {
+    return value >= std::numeric_limits<TimeValue>::min() &&
+                   value <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(value)
+               : -1;
+}
+
 // local_time_of() of values[0..count) into the records at `records`
 // (zero-filled where a value has no local time), and 1 or 0 into
 // converted[i] when `converted` is not null; returns how many converted.
 std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
+                                  void* records, unsigned char* converted) noexcept;
+std::size_t local_times_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
                                   void* records, unsigned char* converted) noexcept;
 
 // The wall clock of values[0..count) as seconds since 1970 of the local
@@ -361,11 +406,19 @@ std::size_t local_times_of_values(const Zone& zone, const TimeValue* values, std
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                                    std::int8_t no_class) noexcept;
+std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                   std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                   std::int8_t no_class) noexcept;
 
 // time_of_local() of a copy of each of the records at `readings` into
 // values[0..count); returns how many are not -1.
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
                                     TimeValue* values) noexcept;
+
+// look_up_local() of each of the records at `readings` into the
+// LocalLookup records at `lookups`; returns how many are not of kind None.
+std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t count,
+                             void* lookups) noexcept;
 
 // Below this many elements a batch converts each one by the single call
 // rather than build its tables.
