@@ -237,10 +237,14 @@ TEST(Lines, OutputThatCannotBeWritten) {
 TEST(Lines, Fields) {
     expect_cases(
         {}, {
+                // Whole lines that would convert are no field 2.
                 {{"-f", "2"},
-                 "a\t1000000000\tb\nc\n\t12/25/03 10:30:15\nx\t\ty\nx\t0\ty\nz\t1000000000\n",
-                 "a\t9/8/2001 21:46:40\tb\nc\n\t1072366215\nx\t\ty\nx\t\ty\nz\t9/8/2001 21:46:40\n",
-                 bad(2, "c", "no field 2") + bad(5, "0", "no local time"),
+                 "a\t1000000000\tb\nc\n\t12/25/03 10:30:15\nx\t\ty\nx\t0\ty\nz\t1000000000\n"
+                 "1000000000\n7/4/2003 12:00:00\n",
+                 "a\t9/8/2001 21:46:40\tb\nc\n\t1072366215\nx\t\ty\nx\t\ty\nz\t9/8/2001 21:46:40\n"
+                 "1000000000\n7/4/2003 12:00:00\n",
+                 bad(2, "c", "no field 2") + bad(5, "0", "no local time") +
+                     bad(7, "1000000000", "no field 2") + bad(8, "7/4/2003 12:00:00", "no field 2"),
                  1},
                 // As cut counts: a line without the delimiter is field 1.
                 {{"--field=1", "-d,"},
