@@ -92,6 +92,29 @@ inline char* put_unsigned(char* out, std::uint32_t value) {
     return put_two_or_more_digits(out, value);
 }
 
+// "1900" to "2099", the years of every local time and then some, as one
+// copy. callgrind: 11 fewer instructions a value line of tickdate-lines.
+constexpr std::array<char, 800> year_texts = [] {
+    std::array<char, 800> text{};
+    for (std::size_t i = 0; i < 200; ++i) {
+        const std::size_t year = 1900 + i;
+        text[4 * i] = static_cast<char>('0' + year / 1000);
+        text[4 * i + 1] = static_cast<char>('0' + year / 100 % 10);
+        text[4 * i + 2] = static_cast<char>('0' + year / 10 % 10);
+        text[4 * i + 3] = static_cast<char>('0' + year % 10);
+    }
+    return text;
+}();
+
+// The year of tm_year `since_1900`.
+inline char* put_year(char* out, std::uint32_t since_1900) {
+    if (since_1900 < 200) {
+        std::memcpy(out, &year_texts[std::size_t{4} * since_1900], 4);
+        return out + 4;
+    }
+    return put_unsigned(out, since_1900 + 1900);
+}
+
 // A field as the unsigned 32 bits that the line shows.
 std::uint32_t as_unsigned(std::int32_t field) { return static_cast<std::uint32_t>(field); }
 
@@ -113,7 +136,7 @@ std::size_t format_local_time(char* line, const BrokenDownTime& local) {
     *out++ = '/';
     out = put_unsigned(out, as_unsigned(local.tm_mday));
     *out++ = '/';
-    out = put_unsigned(out, as_unsigned(local.tm_year) + 1900);
+    out = put_year(out, as_unsigned(local.tm_year));
     *out++ = ' ';
     out = put_unsigned(out, as_unsigned(local.tm_hour));
     *out++ = ':';
