@@ -28,6 +28,10 @@ long read_input(int fd, char* buffer, std::size_t size);
 // come, or the input is a file. False where the host cannot tell.
 bool input_ready(int fd);
 
+// True when `fd` is a regular file, whose reads never wait for input, also
+// where input_ready() cannot tell.
+bool input_is_file(int fd);
+
 // Writes all `size` bytes; false (errno set) when they cannot be.
 bool write_output(int fd, const char* bytes, std::size_t size);
 

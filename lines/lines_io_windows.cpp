@@ -2,6 +2,8 @@
 // neither CR LF nor byte 0x1A is rewritten on the way in or out.
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <climits>
@@ -28,6 +30,11 @@ long read_input(int fd, char* buffer, std::size_t size) {
 }
 
 bool input_ready(int /*fd*/) { return false; }
+
+bool input_is_file(int fd) {
+    struct _stat64 status {};
+    return _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
 
 bool write_output(int fd, const char* bytes, std::size_t size) {
     while (size > 0) {
