@@ -50,12 +50,16 @@ std::vector<tickdate_zone> sample_zones() {
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
     }
-    // Changes of class one second into a day, and at its last second; and
+    // Changes of class one second into a day, and at its last second;
     // daylight time over the turn of the year with a negative shift, which
-    // shows the first seconds of 1970 as readings of 1969.
+    // shows the first seconds of 1970 as readings of 1969; a window that
+    // starts and ends on one day, five changes of class in it; a change at
+    // value 0, whose second before has no reading; and changes in January,
+    // one of them in 2038.
     for (const char* rule :
          {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600",
-          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600"}) {
+          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600", "ABC0DEF,6,1,0,7200,6,1,0,5400,3600",
+          "ABC-1DEF,1,0,1,3600,6,0,1,3600,3600", "ABC0DEF,1,1,0,7200,6,1,0,7200,3600"}) {
         tickdate_zone zone;
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
@@ -469,6 +473,20 @@ TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
             EXPECT_EQ(bytes_of(arrays), before) << edge.name << ": a refused or empty batch wrote";
         }
     }
+}
+
+// The clock's changes go on past 2037, as far as values go: under a rule
+// that starts daylight time on the first Sunday in January, the last comes
+// on Sunday 1/3/2038 at 2:00.
+TEST(BatchEdges, NextChangesReach2038) {
+    tickdate_zone zone;
+    tickdate_zone_from_tz(&zone, "ABC0DEF,1,1,0,7200,6,1,0,7200,3600");
+    tickdate_clock_change change;
+    ASSERT_EQ(tickdate_next_clock_change(&zone, 2145916800 - 1, &change), 1);
+    EXPECT_EQ(change.value, 2145916800 + 2 * 86400 + 7200);
+    EXPECT_EQ(change.after.tm_year, 138);
+    EXPECT_EQ(change.after.tm_hour, 3);
+    EXPECT_EQ(tickdate_next_clock_change(&zone, change.value, &change), 0);
 }
 
 // Only what a batch writes must keep clear of the zone: its inputs may be
