@@ -50,12 +50,17 @@ std::vector<tickdate_zone> sample_zones() {
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
     }
-    // Changes of class one second into a day, and at its last second; and
+    // Changes of class one second into a day, and at its last second;
     // daylight time over the turn of the year with a negative shift, which
-    // shows the first seconds of 1970 as readings of 1969.
+    // shows the first seconds of 1970 as readings of 1969; a window that
+    // starts and ends on one day, five changes of class in it; a change at
+    // value 0, whose second before has no reading; changes in January, one
+    // of them in 2038; and on 31 December, the 366th day of a leap year.
     for (const char* rule :
          {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600",
-          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600"}) {
+          "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600", "ABC0DEF,6,1,0,7200,6,1,0,5400,3600",
+          "ABC-1DEF,1,0,1,3600,6,0,1,3600,3600", "ABC0DEF,1,1,0,7200,6,1,0,7200,3600",
+          "ABC0DEF,6,0,1,7200,12,0,31,7200,3600"}) {
         tickdate_zone zone;
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
@@ -105,6 +110,17 @@ std::vector<Record> sample_readings(const tickdate_zone& zone,
     // Fields that carry a reading of 1970 or 2037 into the year before or
     // after, where the clock's readings are not read back.
     std::vector<Record> readings;
+    // Readings of 1/1/1970 whose seconds carry them to the last value and
+    // the values just before it.
+    const std::int64_t offset = tickdate_zone_offset_seconds(&zone);
+    for (const std::int64_t to_end : {0, 1, 3600, 7200}) {
+        const std::int64_t seconds = std::int64_t{INT32_MAX} - offset - to_end;
+        for (const std::int32_t hint : {0, 1}) {
+            readings.push_back(Record{static_cast<std::int32_t>(seconds % 60),
+                                      static_cast<std::int32_t>(seconds / 60), 0, 1, 0, 70, 0, 0,
+                                      hint});
+        }
+    }
     for (const std::int32_t hour : {-30, -3, -1, 0, 1, 3, 24, 30}) {
         readings.push_back(Record{0, 0, hour, 1, 0, 70, 0, 0, 1});
         readings.push_back(Record{0, 0, hour, 31, 11, 137, 0, 0, 1});
@@ -471,6 +487,50 @@ TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {
     }
 }
 
+// No change of the clock goes missing: wherever the clock's side differs
+// between two values half a day apart, a change lies between them; and one
+// whose second before has no reading (value 0 below) is no change.
+TEST_F(BatchProperty, EverySideChangeHasItsClockChange) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        const auto side = [&](std::int32_t value) {
+            Record local;
+            return tickdate_local_time_of(&zone, value, &local) == 0
+                       ? -1
+                       : (local.tm_isdst == TICKDATE_DST_DAYLIGHT ||
+                          local.tm_isdst == TICKDATE_DST_START_HOUR);
+        };
+        tickdate_clock_change change;
+        std::int32_t before = 0;
+        for (std::int64_t at = 43200; at <= INT32_MAX; at += 43200) {
+            const auto value = static_cast<std::int32_t>(at);
+            if (side(before) != -1 && side(value) != -1 && side(before) != side(value)) {
+                ASSERT_EQ(tickdate_next_clock_change(&zone, before, &change), 1) << z;
+                ASSERT_LE(change.value, value) << "zone " << z << " after " << before;
+            }
+            before = value;
+        }
+        if (tickdate_next_clock_change(&zone, INT32_MIN, &change) != 0) {
+            Record local;
+            ASSERT_EQ(tickdate_local_time_of(&zone, change.value - 1, &local), 1) << z;
+        }
+    }
+}
+
+// The clock's changes go on past 2037, as far as values go: under a rule
+// that starts daylight time on the first Sunday in January, the last comes
+// on Sunday 1/3/2038 at 2:00.
+TEST(BatchEdges, NextChangesReach2038) {
+    tickdate_zone zone;
+    tickdate_zone_from_tz(&zone, "ABC0DEF,1,1,0,7200,6,1,0,7200,3600");
+    tickdate_clock_change change;
+    ASSERT_EQ(tickdate_next_clock_change(&zone, 2145916800 - 1, &change), 1);
+    EXPECT_EQ(change.value, 2145916800 + 2 * 86400 + 7200);
+    EXPECT_EQ(change.after.tm_year, 138);
+    EXPECT_EQ(change.after.tm_hour, 3);
+    EXPECT_EQ(tickdate_next_clock_change(&zone, change.value, &change), 0);
+}
+
 // Only what a batch writes must keep clear of the zone: its inputs may be
 // read from anywhere, the zone's own bytes too.
 TEST(BatchEdges, InputsMayLieOverTheZone) {
@@ -482,6 +542,8 @@ TEST(BatchEdges, InputsMayLieOverTheZone) {
     ASSERT_NE(tickdate_local_times_of(&arrays.zone, values, 4, arrays.records, nullptr),
               TICKDATE_BATCH_REFUSED);
     ASSERT_NE(tickdate_times_of_local(&arrays.zone, readings, 4, arrays.times),
+              TICKDATE_BATCH_REFUSED);
+    ASSERT_NE(tickdate_wall_seconds_of(&arrays.zone, values, 4, arrays.walls, arrays.classes),
               TICKDATE_BATCH_REFUSED);
     for (std::size_t i = 0; i < 4; ++i) {
         Record expected{};
