@@ -217,14 +217,25 @@ bool local_time_of(const Zone& zone, TimeValue value, BrokenDownTime& result) no
     return break_down_time(zone, &value, result, BreakDownMode::Display) != nullptr;
 }
 
+// One value at a time, between a caller's own work, the fields come from
+// the divisions and the month table of 1.4 KiB, which stay in
+// the cache, rather than from the day words: tickdate-lines converts 10^7
+// random values a fifth faster so.
 bool local_time_of(const Zone& zone, const BatchTables& tables, TimeValue value,
                    BrokenDownTime& result) noexcept {
-    unsigned char bytes[sizeof result];
-    if (!store_local_time<YearSides::max_bounds>(view_of(tables), zone.offset_seconds(),
-                                                 zone.rule().shift, value, bytes)) {
+    const std::int32_t standard = wrapping_sub(value, zone.offset_seconds());
+    if (value == -1 || standard < 0) {
         return false;
     }
-    std::memcpy(&result, bytes, sizeof result);
+    const auto second = static_cast<std::uint32_t>(standard);
+    const std::int32_t side = side_of<YearSides::max_bounds>(view_of(tables), second);
+    // Seconds since 1904 fit 32 bits unsigned from a day before 1970 to 2038.
+    const std::uint32_t since_1904 =
+        second + day_number_of_1970 * seconds_per_day +
+        static_cast<std::uint32_t>(shown_shift(side, zone.rule().shift));
+    const std::uint32_t day_number = since_1904 / seconds_per_day;
+    const LocalMoment moment{day_number, since_1904 - day_number * seconds_per_day};
+    store_fields(moment, year_of_day(day_number), side, result);
     return true;
 }
 
