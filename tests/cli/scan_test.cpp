@@ -123,7 +123,7 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
     for (int i = 0; i < drawn; ++i) {
         std::string text;
         for (std::uint64_t length = random() % 16; length > 0; --length) {
-            text += bytes[random() % bytes.size()];
+            text += bytes[static_cast<std::size_t>(random() % bytes.size())];
         }
         texts.push_back(text);
     }
@@ -175,7 +175,8 @@ TEST(ScanPlain, NumbersAsScanNumberReadsThem) {
             text += static_cast<char>('0' + random() % 10);
         }
         if (!text.empty() && random() % 3 == 0) {
-            text[random() % text.size()] = others[random() % others.size()];
+            text[static_cast<std::size_t>(random() % text.size())] =
+                others[static_cast<std::size_t>(random() % others.size())];
         }
         if (!text.empty() && random() % 8 == 0) {
             text[0] = '0';
