@@ -85,6 +85,33 @@ std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables, c
     return count - missing;
 }
 
+// time_of_local() of `reading`, which it leaves as it is, from tables filled
+// with the repeated hour: the correction that time_of_local() makes,
+// without a branch on the class.
+template <int bounds>
+[[nodiscard]] TimeValue time_of_local_by_tables(TableView tables, std::int32_t offset,
+                                                std::int32_t shift, const BrokenDownTime& reading) {
+    std::int64_t wall = 0;
+    if (!wall_seconds_of_reading(reading, wall)) {
+        return -1;
+    }
+    const std::int64_t sum = wall + offset;
+    if (sum < std::numeric_limits<TimeValue>::min() ||
+        sum > std::numeric_limits<TimeValue>::max()) {
+        return -1;
+    }
+    const auto value = static_cast<TimeValue>(sum);
+    const std::int32_t standard = wrapping_sub(value, offset);
+    std::int64_t corrected = value;
+    if (value != -1 && standard >= 0) {
+        const std::int32_t side = side_of<bounds>(tables, static_cast<std::uint32_t>(standard));
+        corrected -= daylight_correction(side, reading.tm_isdst, shift);
+    }
+    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
+               ? static_cast<TimeValue>(corrected)
+               : -1;
+}
+
 // The reading at `bytes`, field by field: the loads go straight to the
 // registers, where a copy of the whole record would be stored and read
 // back. Its tm_wday and tm_yday are never read.
@@ -280,7 +307,6 @@ void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) n
 void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
                        BatchTables& tables) noexcept {
     fill_side_table(zone, report_end_hour, tables.sides);
-    tables.days = day_words.days;
     tables.has_pieces = count >= PieceTable::threshold;
     if (tables.has_pieces) {
         fill_piece_table(tables.sides, tables.pieces);

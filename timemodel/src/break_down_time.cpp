@@ -134,6 +134,42 @@ void store_fields(const LocalMoment& moment, const YearOfDay& year, std::int32_t
     record.tm_isdst = isdst;
 }
 
+// local_time_of() of `value` as the bytes of its record at `to`, from
+// tables filled without the repeated hour, for a zone of offset `offset`
+// and shift `shift`; false, writing nothing, when it has no local time.
+// The wall clock counts from 1969-12-31 00:00:00, so that the shift's
+// carry into the day before or after needs no test.
+template <int bounds>
+[[nodiscard]] bool store_local_time(TableView tables, std::int32_t offset, std::int32_t shift,
+                                    TimeValue value, unsigned char* to) {
+    const std::int32_t standard = wrapping_sub(value, offset);
+    if (value == -1 || standard < 0) {
+        return false;
+    }
+    const auto second = static_cast<std::uint32_t>(standard);
+    const std::int32_t side = side_of<bounds>(tables, second);
+    const std::uint32_t wall = second + static_cast<std::uint32_t>(seconds_per_day) +
+                               static_cast<std::uint32_t>(shown_shift(side, shift));
+    const std::uint32_t day = wall / seconds_per_day;
+    const std::uint32_t second_of_day = wall - day * seconds_per_day;
+    const std::uint32_t minutes = second_of_day / seconds_per_minute;
+    const std::uint32_t hours = minutes / minutes_per_hour;
+    const DayWords& words = day_words.days[day];
+    const std::uint64_t record[] = {
+        field_pair(static_cast<std::int32_t>(second_of_day - minutes * seconds_per_minute),
+                   static_cast<std::int32_t>(minutes - hours * minutes_per_hour)),
+        words.hour_mday + field_pair(static_cast<std::int32_t>(hours), 0), words.mon_year,
+        words.wday_yday};
+    static_assert(sizeof record + sizeof side == sizeof(BrokenDownTime));
+    // Word by word: one copy of the whole array would go through the stack
+    // and read back the stores that just built it.
+    for (std::size_t i = 0; i < sizeof record / sizeof record[0]; ++i) {
+        std::memcpy(to + i * sizeof record[0], &record[i], sizeof record[0]);
+    }
+    std::memcpy(to + sizeof record, &side, sizeof side);
+    return true;
+}
+
 template <int bounds, typename Value>
 std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables, const Value* values,
                                  std::size_t count, unsigned char* records,

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "tickdate/calendar.h"
@@ -251,14 +250,12 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept;
 extern const PieceTable all_mixed_pieces;
 
 // The tables of a batch of `count` elements, some 21 KiB: the side table,
-// for a batch of PieceTable::threshold elements or more the piece table,
-// and the day words. A zone without daylight saving has one stretch a
-// year, of class -1.
+// and for a batch of PieceTable::threshold elements or more the piece
+// table. A zone without daylight saving has one stretch a year, of class -1.
 struct BatchTables {
     SideTable sides;
     PieceTable pieces;
     bool has_pieces;
-    const DayWords* days;  // day_words.days
 };
 void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count,
                        BatchTables& tables) noexcept;
@@ -270,11 +267,10 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
 struct TableView {
     const SideTable* sides;
     const PieceTable* pieces;  // all_mixed_pieces without a piece table
-    const DayWords* days;
 };
 
 [[nodiscard]] inline TableView view_of(const BatchTables& tables) noexcept {
-    return {&tables.sides, tables.has_pieces ? &tables.pieces : &all_mixed_pieces, tables.days};
+    return {&tables.sides, tables.has_pieces ? &tables.pieces : &all_mixed_pieces};
 }
 
 // The class of standard second `second`: from its piece when the piece lies
@@ -301,71 +297,6 @@ constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
     const std::uint32_t classes = 8u | (static_cast<std::uint32_t>(hint != 0) << 4u);
     return shift &
            -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
-}
-
-// local_time_of() of `value` as the bytes of its record at `to`, from
-// tables filled without the repeated hour, for a zone of offset `offset`
-// and shift `shift`; false, writing nothing, when it has no local time.
-// The wall clock counts from 1969-12-31 00:00:00, so that the shift's
-// carry into the day before or after needs no test.
-template <int bounds>
-[[nodiscard]] inline bool store_local_time(TableView tables, std::int32_t offset,
-                                           std::int32_t shift, TimeValue value,
-                                           unsigned char* to) noexcept {
-    const std::int32_t standard = wrapping_sub(value, offset);
-    if (value == -1 || standard < 0) {
-        return false;
-    }
-    const auto second = static_cast<std::uint32_t>(standard);
-    const std::int32_t side = side_of<bounds>(tables, second);
-    const std::uint32_t wall = second + static_cast<std::uint32_t>(seconds_per_day) +
-                               static_cast<std::uint32_t>(shown_shift(side, shift));
-    const std::uint32_t day = wall / seconds_per_day;
-    const std::uint32_t second_of_day = wall - day * seconds_per_day;
-    const std::uint32_t minutes = second_of_day / seconds_per_minute;
-    const std::uint32_t hours = minutes / minutes_per_hour;
-    const DayWords& words = tables.days[day];
-    const std::uint64_t record[] = {
-        field_pair(static_cast<std::int32_t>(second_of_day - minutes * seconds_per_minute),
-                   static_cast<std::int32_t>(minutes - hours * minutes_per_hour)),
-        words.hour_mday + field_pair(static_cast<std::int32_t>(hours), 0), words.mon_year,
-        words.wday_yday};
-    static_assert(sizeof record + sizeof side == sizeof(BrokenDownTime));
-    // Word by word: one copy of the whole array would go through the stack
-    // and read back the stores that just built it.
-    for (std::size_t i = 0; i < sizeof record / sizeof record[0]; ++i) {
-        std::memcpy(to + i * sizeof record[0], &record[i], sizeof record[0]);
-    }
-    std::memcpy(to + sizeof record, &side, sizeof side);
-    return true;
-}
-
-// time_of_local() of `reading`, which it leaves as it is, from tables filled
-// with the repeated hour: the correction that time_of_local() makes,
-// without a branch on the class.
-template <int bounds>
-[[nodiscard]] inline TimeValue time_of_local_by_tables(TableView tables, std::int32_t offset,
-                                                       std::int32_t shift,
-                                                       const BrokenDownTime& reading) noexcept {
-    std::int64_t wall = 0;
-    if (!wall_seconds_of_reading(reading, wall)) {
-        return -1;
-    }
-    const std::int64_t sum = wall + offset;
-    if (sum < std::numeric_limits<TimeValue>::min() ||
-        sum > std::numeric_limits<TimeValue>::max()) {
-        return -1;
-    }
-    const auto value = static_cast<TimeValue>(sum);
-    const std::int32_t standard = wrapping_sub(value, offset);
-    std::int64_t corrected = value;
-    if (value != -1 && standard >= 0) {
-        const std::int32_t side = side_of<bounds>(tables, static_cast<std::uint32_t>(standard));
-        corrected -= daylight_correction(side, reading.tm_isdst, shift);
-    }
-    return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
-               ? static_cast<TimeValue>(corrected)
-               : -1;
 }
 
 // For a caller that converts values one at a time under one zone, many of
