@@ -5,6 +5,7 @@
 #define TICKDATE_LINES_LINES_IO_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tickdate::lines {
 
@@ -23,6 +24,15 @@ void close_input(int fd);
 // Reads up to `size` bytes: the count read, 0 at the end, -1 (errno set)
 // on a failure.
 long read_input(int fd, char* buffer, std::size_t size);
+
+// Reads up to `size` bytes of a file from `offset` on, leaving the position
+// of read_input() where it is, so that threads can read parts of one file
+// at once: the count read, 0 at the end, -1 (errno set) on a failure.
+long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset);
+
+// Moves the position of read_input() in a file to `offset`; false (errno
+// set) when it cannot.
+bool seek_input(int fd, std::uint64_t offset);
 
 // True when a read of `fd` would not wait for input: more of a pipe has
 // come, or the input is a file. False where the host cannot tell.

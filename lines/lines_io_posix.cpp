@@ -40,6 +40,19 @@ long read_input(int fd, char* buffer, std::size_t size) {
     }
 }
 
+long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+    while (true) {
+        const ssize_t got = pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+bool seek_input(int fd, std::uint64_t offset) {
+    return lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
 bool input_ready(int fd) {
     pollfd ready{fd, POLLIN, 0};
     return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <climits>
@@ -27,6 +28,28 @@ void close_input(int fd) { _close(fd); }
 long read_input(int fd, char* buffer, std::size_t size) {
     const unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
     return _read(fd, buffer, count);
+}
+
+// ReadFile at an offset of the file's handle: the C runtime has no pread.
+long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD count = size > INT_MAX ? INT_MAX : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (ReadFile(handle, buffer, count, &got, &place) == 0) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<long>(got);
+}
+
+bool seek_input(int fd, std::uint64_t offset) {
+    return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
 }
 
 bool input_ready(int /*fd*/) { return false; }

@@ -62,6 +62,9 @@ constexpr std::size_t read_size = std::size_t{1} << 18;
 constexpr std::size_t parallel_threshold = std::size_t{1} << 16;
 // A read asks for at least this much, or waits until the block is converted.
 constexpr std::size_t min_read_room = std::size_t{1} << 16;
+// The threads read a block of a file themselves when its last line end is
+// within this many bytes of its end, as it is unless lines are long.
+constexpr std::size_t block_tail_size = std::size_t{1} << 13;
 // Results collect in blocks of about this size before they are written.
 constexpr std::size_t output_block_size = std::size_t{1} << 19;
 constexpr std::size_t message_block_size = std::size_t{1} << 16;
@@ -125,16 +128,22 @@ struct alignas(64) Worker {
     std::unique_ptr<char[]> shown_bytes;
     std::uint64_t sequence;       // of the block of lines
     std::uint64_t number_offset;  // added to the numbers of the messages
+    int read_error;               // of the block's range of the file, or 0
     bool writing;                 // this block's turn to write has come
 };
 
 // A buffer of input and, once it is handed to a thread, the complete lines
-// [begin, end) in it, the `sequence`th block of the run.
+// [begin, end) in it, the `sequence`th block of the run. A block of a file
+// may come as the range of `range_size` bytes from `range_offset` on,
+// ending at a line end, that the thread reads into the buffer itself.
 struct Chunk {
     std::unique_ptr<char[]> bytes;
     char* begin;
     char* end;
     std::uint64_t sequence;
+    int range_fd;
+    std::uint64_t range_offset;
+    std::size_t range_size;
 };
 
 // What the reading thread and the converting threads share, under `mutex`.
@@ -171,16 +180,26 @@ struct Run {
     std::vector<std::thread> threads;
     Pipeline pipeline;
     std::atomic<bool> output_failed;
+    std::atomic<bool> input_failed;  // a thread could not read its range
     bool trouble;
 };
 
 // Writes a worker's results, then its messages; false once standard output
-// has failed, which ends the run. One thread writes at a time.
+// has failed, which ends the run. A block whose range could not be read
+// ends its input where it stands, as a failed read does: its failure is
+// reported in its turn, and nothing after it is written. One thread writes
+// at a time.
 bool flush(Run& run, Worker& worker) {
-    if (run.output_failed.load()) {
+    if (worker.read_error != 0 && !run.output_failed.load()) {
+        say(run.streams, "tickdate-lines: ", run.filter.file_name, ": ",
+            error_text(worker.read_error), "\n");
+        run.input_failed.store(true);
+    }
+    worker.read_error = 0;
+    if (run.output_failed.load() || run.input_failed.load()) {
         worker.out.used = 0;
         worker.messages.used = 0;
-        return false;
+        return !run.output_failed.load();
     }
     bool failed = false;
     write_sink(run.streams.out, worker.out.bytes, worker.out.used, failed);
@@ -241,7 +260,7 @@ void convert_to_end(Run& run, Worker& worker) {
             worker.writing = true;
             worker.number_offset = pipeline.next_number - 1;
         }
-        if (!flush(run, worker)) {
+        if (!flush(run, worker) || run.input_failed.load()) {
             worker.lines.cursor = worker.lines.end;
         }
     }
@@ -309,12 +328,43 @@ bool take_work(Pipeline& pipeline, Worker*& worker, Chunk*& chunk) {
     return true;
 }
 
+// Reads a chunk's range of the file into its buffer. A file that has
+// changed meanwhile gives what it holds now, its lines still each ending
+// with LF; a failure gives no lines and is kept for the block's turn.
+void read_range(Chunk& chunk, Worker& worker) {
+    char* const bytes = chunk.bytes.get();
+    std::size_t got = 0;
+    while (got < chunk.range_size) {
+        const long count = read_input_at(chunk.range_fd, bytes + got, chunk.range_size - got,
+                                         chunk.range_offset + got);
+        if (count < 0) {
+            worker.read_error = errno;
+            got = 0;
+            break;
+        }
+        if (count == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    // The buffer holds a line more than a range.
+    if (got > 0 && bytes[got - 1] != '\n') {
+        bytes[got++] = '\n';
+    }
+    chunk.begin = bytes;
+    chunk.end = bytes + got;
+    chunk.range_size = 0;
+}
+
 // A worker thread: blocks of lines as they come, until the run closes.
 void work(Run* run) {
     Pipeline& pipeline = run->pipeline;
     Worker* worker = nullptr;
     Chunk* chunk = nullptr;
     while (take_work(pipeline, worker, chunk)) {
+        if (chunk->range_size > 0) {
+            read_range(*chunk, *worker);
+        }
         worker->lines = {chunk->begin, chunk->end, 1, 0};
         convert_to_end(*run, *worker);
         {
@@ -427,7 +477,56 @@ struct Reading {
     std::size_t pending = 0;  // bytes of an unfinished line at the buffer's start
     bool skipping = false;    // in a line too long to keep, already reported
     bool at_end = false;
+    bool failed = false;       // a read failed: the unfinished line is cut short
+    std::uint64_t offset = 0;  // of the file, just after the buffer's data
+    bool seek_needed = false;  // ranges have been handed out since the last read
 };
+
+// Reports the failure in errno of a read of the input, after the results
+// of the lines before it, and ends the input there.
+void report_read_error(Run& run, Reading& reading) {
+    const int error = errno;
+    drain(run);
+    say(run.streams, "tickdate-lines: ", reading.name, ": ", error_text(error), "\n");
+    run.trouble = true;
+    reading.at_end = true;
+    reading.failed = true;
+}
+
+// Hands the next block of a file to the threads as the range of the file
+// up to its last line end, which the thread reads itself, so that the
+// threads share the copying too; this thread reads only the block's tail.
+// The unfinished line at the buffer's start is read again in the range.
+// False, nothing handed out, where the block is read here instead: with
+// one job, in or after a long line, and near the file's end.
+bool hand_out_range(Run& run, Reading& reading) {
+    if (!reading.file || run.workers.empty() || reading.skipping) {
+        return false;
+    }
+    const std::uint64_t start = reading.offset - reading.pending;
+    const std::uint64_t tail_start = start + (read_size - block_tail_size);
+    char tail[block_tail_size];
+    if (read_input_at(reading.source.fd, tail, block_tail_size, tail_start) !=
+        static_cast<long>(block_tail_size)) {
+        return false;
+    }
+    const char* const last = last_line_end(tail, tail + block_tail_size);
+    if (last == nullptr) {
+        return false;
+    }
+    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(last - tail) + 1;
+    Chunk* const next = spare_chunk(run);
+    Chunk* const chunk = reading.chunk;
+    chunk->range_fd = reading.source.fd;
+    chunk->range_offset = start;
+    chunk->range_size = static_cast<std::size_t>(end - start);
+    hand_out(run, chunk, chunk->bytes.get(), chunk->bytes.get());
+    reading.chunk = next;
+    reading.offset = end;
+    reading.pending = 0;
+    reading.seek_needed = true;
+    return true;
+}
 
 // One read, and more as long as they would not wait, so that a busy pipe
 // fills a block as a file does while the lines of a slow one are converted
@@ -438,21 +537,23 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
     // behind the data, for the end of a last line without a line end.
     const std::size_t capacity = reading.pending + read_size;
     std::size_t filled = reading.pending;
+    if (reading.seek_needed && !seek_input(reading.source.fd, reading.offset)) {
+        report_read_error(run, reading);
+        return filled;
+    }
+    reading.seek_needed = false;
     do {
         if (!reading.file && !source_ready(reading.source)) {
             drain(run);
         }
         const long got = read_source(reading.source, buffer + filled, capacity - filled);
         if (got < 0) {
-            const int error = errno;
-            drain(run);
-            say(run.streams, "tickdate-lines: ", reading.name, ": ", error_text(error), "\n");
-            run.trouble = true;
-            reading.at_end = true;
+            report_read_error(run, reading);
             break;
         }
         reading.at_end = got == 0;
         filled += static_cast<std::size_t>(got);
+        reading.offset += static_cast<std::size_t>(got);
     } while (!reading.at_end && capacity - filled >= min_read_room &&
              (reading.file || source_ready(reading.source)));
     return filled;
@@ -529,12 +630,18 @@ bool convert_input(Run& run, Source source, const char* name) {
     run.pipeline.next_number = 1;
     Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
     bool written = true;
-    while (written && !reading.at_end) {
+    while (written && !reading.at_end && !run.input_failed.load()) {
+        if (hand_out_range(run, reading)) {
+            written = !run.output_failed.load();
+            continue;
+        }
         const std::size_t filled = fill_buffer(run, reading);
         written = filled == reading.pending || convert_buffer(run, reading, filled);
     }
     drain(run);
-    if (written && !reading.skipping && reading.pending > 0) {
+    const bool input_failed = run.input_failed.exchange(false);
+    run.trouble = run.trouble || input_failed;
+    if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
         if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
                           run.pipeline.next_number, run.own.out, run.own.messages)) {
             ++run.pipeline.failed_lines;
@@ -807,6 +914,7 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
             {},
             {},
             {},
+            false,
             false,
             false};
     set_up_run(run, parsed.files);

@@ -455,6 +455,87 @@ TEST(Lines, ResultsLongerThanTheirBlocksGiveTheSameBytes) {
     std::remove(path.c_str());
 }
 
+// Lines of every length around a block's tail, among short ones: the
+// threads read the blocks of a file whose last line end is near their end
+// themselves, and this thread those it cannot cut so; the results are the
+// same bytes either way, and the same as one thread's.
+TEST(Lines, LongLinesAmongShortOnesGiveTheSameBytes) {
+    std::mt19937_64 random(22);
+    std::string input;
+    for (int i = 0; i < 400; ++i) {
+        const std::uint64_t draw = random();
+        const std::size_t lengths[] = {8191, 8192, 8193, 20000, 262144, 262145, 600000};
+        const std::size_t padding = draw % 4 == 0 ? lengths[(draw >> 8) % 7] : 0;
+        for (std::uint64_t k = (draw >> 16) % 20000; k > 0; --k) {
+            input += std::to_string(100000 + (draw >> 24) % 2147000000 + k) + "\n";
+        }
+        input += "1000000000" + std::string(padding > 10 ? padding - 10 : 0, ' ') + "\n";
+    }
+    input += "2000000000";
+    const std::string path = write_file("long-among-short", input);
+    const command::Result one = run_lines({"--jobs=1", path}, "");
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'),
+              std::count(input.begin(), input.end(), '\n') + 1);
+    for (const char* jobs : {"--jobs=2", "--jobs=8"}) {
+        const command::Result many = run_lines({jobs, path}, "");
+        EXPECT_TRUE(many.out == one.out) << jobs;
+        EXPECT_TRUE(many.err == one.err) << jobs;
+        EXPECT_EQ(many.status, one.status) << jobs;
+    }
+    std::remove(path.c_str());
+}
+
+// A file that cannot be read past a point, as a bad sector leaves it: the
+// lines before the failed read are converted, the failure is reported and
+// ends the file, and the next file is read. The threads read their blocks
+// themselves, and fail the same way.
+TEST(Lines, AFailedReadEndsItsFile) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "reads cannot be made to fail on this host";
+#else
+    std::string input;
+    std::vector<std::size_t> line_ends;  // the offset after each line
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{6} << 20); value += 997) {
+        input += std::to_string(value) + "\n";
+        line_ends.push_back(input.size());
+    }
+    const std::string path = write_file("failing", input);
+    const std::string next = write_file("after-failing", "0x4650\n");
+    const std::string full = run_lines({"--jobs=1", path}, "").out;
+    const auto lines_before = [&](std::size_t offset) {
+        return static_cast<std::size_t>(
+            std::upper_bound(line_ends.begin(), line_ends.end(), offset) - line_ends.begin());
+    };
+    for (const std::size_t failing : {std::size_t{100}, std::size_t{3} << 20, input.size() - 5}) {
+        for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+            const command::Result result =
+                run_lines({jobs, path, next}, "",
+                          {"LD_PRELOAD=" TICKDATE_FAILING_READS,
+                           "TICKDATE_FAILING_OFFSET=" + std::to_string(failing),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"});
+            const std::string call = std::string(jobs) + " " + std::to_string(failing);
+            EXPECT_EQ(result.err, "tickdate-lines: " + path + ": Input/output error\n") << call;
+            EXPECT_EQ(result.status, 2) << call;
+            const std::string tail = "1/1/1970 0:00:00\n";
+            ASSERT_GE(result.out.size(), tail.size()) << call;
+            EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail) << call;
+            // Whole lines of the file's results, from the first on, none of
+            // them after the failed byte, and all of them before the block
+            // that holds it.
+            const std::string converted = result.out.substr(0, result.out.size() - tail.size());
+            const auto count =
+                static_cast<std::size_t>(std::count(converted.begin(), converted.end(), '\n'));
+            EXPECT_TRUE(full.compare(0, converted.size(), converted) == 0) << call;
+            EXPECT_LE(count, lines_before(failing)) << call;
+            EXPECT_GE(count, lines_before(failing < 262144 ? 0 : failing - 262144)) << call;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(next.c_str());
+#endif
+}
+
 // Lines that all convert, over several reads and blocks, with one thread
 // and with eight: the status stays 0.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {

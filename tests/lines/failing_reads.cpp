@@ -1,0 +1,58 @@
+// Loaded into tickdate-lines with LD_PRELOAD, makes the reads of regular
+// files fail with EIO wherever they would cover the byte at the offset that
+// TICKDATE_FAILING_OFFSET gives, as a bad sector on a disk does; every other
+// read goes on to the C library. The C library's headers name its
+// parameters with reserved names, which these definitions leave alone.
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool covers_failing_byte(int fd, off_t offset, size_t size) {
+    static const char* const failing_text = std::getenv("TICKDATE_FAILING_OFFSET");
+    struct stat status {};
+    if (failing_text == nullptr || size == 0 || offset < 0 || fstat(fd, &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    const long long failing = std::atoll(failing_text);
+    return failing < status.st_size && offset <= failing &&
+           static_cast<unsigned long long>(failing - offset) < size;
+}
+
+template <typename Function>
+Function next_definition(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t read(int fd, void* buffer, size_t size) {
+    static const auto real = next_definition<ssize_t (*)(int, void*, size_t)>("read");
+    if (covers_failing_byte(fd, lseek(fd, 0, SEEK_CUR), size)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buffer, size);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+    static const auto real = next_definition<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+    if (covers_failing_byte(fd, offset, size)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buffer, size, offset);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+    return pread64(fd, buffer, size, offset);
+}
