@@ -34,6 +34,11 @@ long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset)
 // set) when it cannot.
 bool seek_input(int fd, std::uint64_t offset);
 
+// The position of read_input() in a file, where a standard input that is a
+// file may stand after what another program has read of it; false when it
+// cannot be told.
+bool input_position(int fd, std::uint64_t& offset);
+
 // True when a read of `fd` would not wait for input: more of a pipe has
 // come, or the input is a file. False where the host cannot tell.
 bool input_ready(int fd);

@@ -53,6 +53,12 @@ bool seek_input(int fd, std::uint64_t offset) {
     return lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
+bool input_position(int fd, std::uint64_t& offset) {
+    const off_t position = lseek(fd, 0, SEEK_CUR);
+    offset = static_cast<std::uint64_t>(position);
+    return position >= 0;
+}
+
 bool input_ready(int fd) {
     pollfd ready{fd, POLLIN, 0};
     return poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0;

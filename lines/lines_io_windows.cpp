@@ -52,6 +52,12 @@ bool seek_input(int fd, std::uint64_t offset) {
     return _lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) >= 0;
 }
 
+bool input_position(int fd, std::uint64_t& offset) {
+    const __int64 position = _lseeki64(fd, 0, SEEK_CUR);
+    offset = static_cast<std::uint64_t>(position);
+    return position >= 0;
+}
+
 bool input_ready(int /*fd*/) { return false; }
 
 bool input_is_file(int fd) {

@@ -478,6 +478,7 @@ struct Reading {
     bool skipping = false;    // in a line too long to keep, already reported
     bool at_end = false;
     bool failed = false;       // a read failed: the unfinished line is cut short
+    bool ranges = false;       // blocks of the file can be handed out as ranges
     std::uint64_t offset = 0;  // of the file, just after the buffer's data
     bool seek_needed = false;  // ranges have been handed out since the last read
 };
@@ -500,7 +501,7 @@ void report_read_error(Run& run, Reading& reading) {
 // False, nothing handed out, where the block is read here instead: with
 // one job, in or after a long line, and near the file's end.
 bool hand_out_range(Run& run, Reading& reading) {
-    if (!reading.file || run.workers.empty() || reading.skipping) {
+    if (!reading.ranges || run.workers.empty() || reading.skipping) {
         return false;
     }
     const std::uint64_t start = reading.offset - reading.pending;
@@ -629,6 +630,8 @@ bool convert_input(Run& run, Source source, const char* name) {
     run.filter.file_name = name;
     run.pipeline.next_number = 1;
     Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
+    // Blocks are handed out as ranges of a file from where its reads stand.
+    reading.ranges = reading.file && input_position(source.fd, reading.offset);
     bool written = true;
     while (written && !reading.at_end && !run.input_failed.load()) {
         if (hand_out_range(run, reading)) {

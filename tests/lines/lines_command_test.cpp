@@ -486,6 +486,58 @@ TEST(Lines, LongLinesAmongShortOnesGiveTheSameBytes) {
     std::remove(path.c_str());
 }
 
+std::string file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The command with `jobs` and standard input the file at `path`, its reads
+// already at `offset`, as another program may leave them; its standard
+// output, which goes to a file.
+std::string output_of_file_as_input(const std::string& path, off_t offset, const char* jobs) {
+    const std::string out_path = temporary_path("input-at-out");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(path.c_str(), O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || lseek(in, offset, SEEK_SET) != offset || dup2(in, 0) < 0 ||
+            dup2(out, 1) < 0) {
+            _exit(127);
+        }
+        char* const argv[] = {const_cast<char*>(lines_command.c_str()), const_cast<char*>(jobs),
+                              nullptr};
+        char* const envp[] = {nullptr};
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::string out = file_bytes(out_path);
+    std::remove(out_path.c_str());
+    return out;
+}
+
+// A standard input that is a file is read from where its reads stand, by
+// the threads too.
+TEST(Lines, AFileAsStandardInputIsReadFromItsPosition) {
+    std::string input;
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{3} << 20); value += 991) {
+        input += std::to_string(value) + "\n";
+    }
+    const std::string path = write_file("input-at", input);
+    const std::size_t offset = input.find('\n', 1 << 20) + 1;
+    const std::string rest = write_file("input-rest", input.substr(offset));
+    const std::string expected = run_lines({"--jobs=1", rest}, "").out;
+    EXPECT_GT(expected.size(), std::size_t{1} << 20);
+    for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+        EXPECT_TRUE(output_of_file_as_input(path, static_cast<off_t>(offset), jobs) == expected)
+            << jobs;
+    }
+    std::remove(path.c_str());
+    std::remove(rest.c_str());
+}
+
 // A file that cannot be read past a point, as a bad sector leaves it: the
 // lines before the failed read are converted, the failure is reported and
 // ends the file, and the next file is read. The threads read their blocks
