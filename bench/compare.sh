@@ -4,8 +4,10 @@
 #   1. start-up: tickdate 1000000000 against /bin/true, for the dynamic
 #      command of the .deb and the static one of the portable tarball, beside
 #      an empty static program that only exits, which is the floor;
-#   2. 32767 time values: against /bin/true given the same arguments, and
-#      against GNU date -f reading the same values (outputs compared);
+#   2. 32767 time values: against /bin/true given the same arguments, timed
+#      two ways (exec_lines reading the argument file inside the timed run,
+#      and from fork to wait of a parent that already holds the arguments),
+#      and against GNU date -f reading the same values (outputs compared);
 #   3. 16383 date and time pairs: the same, against date -f ... +%s;
 #   4. peak memory of the 32767-argument run beside /bin/true's;
 #   5. the conversions in process against the C library's localtime_r and
@@ -79,11 +81,15 @@ row "start-up: tickdate 1000000000 (tarball)" "/bin/true" "$portable" 1000000000
 row "start-up: empty static program" "/bin/true" "$work/floor" -- /bin/true
 row "32767 values: tickdate" "/bin/true, same arguments" \
     "$exec_lines" "$work/values" "$tickdate" -- "$exec_lines" "$work/values" /bin/true
+row "32767 values, fork to wait: tickdate" "/bin/true" \
+    "$tickdate" "@$work/values" -- /bin/true "@$work/values"
 row "32767 values: tickdate" "date -f" \
     "$exec_lines" "$work/values" "$tickdate" -- \
     "TZ=$posix_tz" "$date" -f "$work/date-values" '+%-m/%-d/%Y %-H:%M:%S'
 row "16383 readings: tickdate" "/bin/true, same arguments" \
     "$exec_lines" "$work/pairs" "$tickdate" -- "$exec_lines" "$work/pairs" /bin/true
+row "16383 readings, fork to wait: tickdate" "/bin/true" \
+    "$tickdate" "@$work/pairs" -- /bin/true "@$work/pairs"
 row "16383 readings: tickdate" "date -f" \
     "$exec_lines" "$work/pairs" "$tickdate" -- "TZ=$posix_tz" "$date" -f "$work/date-readings" +%s
 

@@ -2,7 +2,10 @@
 // RUNS times each (after a few warm-up rounds), with standard output to
 // /dev/null, and prints the median wall time of each in milliseconds and
 // the median of the ratios A/B of the pairs. Words NAME=VALUE before a
-// command's path are added to its environment.
+// command's path are added to its environment; a word @FILE after it
+// stands for the lines of FILE, one argument each, read before the first
+// run, so that a run is timed from the fork to the wait of a parent that
+// already holds the whole argument vector.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,20 +28,41 @@ constexpr int warm_up_rounds = 5;
 struct Command {
     std::vector<char*> argv;
     std::vector<char*> envp;
+    std::deque<std::string> words;  // the lines of the @FILE words
 };
 
-Command parse(char** first, char** last) {
-    Command command;
+void add_lines(Command& command, const char* path) {
+    std::ifstream file(path);
+    if (!file) {
+        std::perror(path);
+        std::exit(2);
+    }
+    for (std::string line; std::getline(file, line);) {
+        command.words.push_back(line);
+        command.argv.push_back(command.words.back().data());
+    }
+}
+
+// Fills `command` in place: its arguments point into its own words.
+void parse(char** first, char** last, Command& command) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         command.envp.push_back(*entry);
     }
     for (; first != last && std::strchr(*first, '=') != nullptr && **first != '/'; ++first) {
         command.envp.push_back(*first);
     }
-    command.argv.assign(first, last);
+    if (first != last) {
+        command.argv.push_back(*first++);
+    }
+    for (; first != last; ++first) {
+        if (**first == '@') {
+            add_lines(command, *first + 1);
+        } else {
+            command.argv.push_back(*first);
+        }
+    }
     command.argv.push_back(nullptr);
     command.envp.push_back(nullptr);
-    return command;
 }
 
 double run_ms(const Command& command, posix_spawn_file_actions_t* actions) {
@@ -70,8 +96,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    const Command a = parse(argv + 2, separator);
-    const Command b = parse(separator + 1, argv + argc);
+    Command a;
+    Command b;
+    parse(argv + 2, separator, a);
+    parse(separator + 1, argv + argc, b);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
