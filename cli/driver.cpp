@@ -125,10 +125,11 @@ std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, c
     return convert_date_argument(active_zone(), date, time_text, line);
 }
 
-std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
-                                  char* line) {
-    // The clock fields a time argument leaves out are zero, as is the whole
-    // clock of a date without one.
+namespace {
+
+// The clock fields of a date from its time argument (null for none): those
+// it leaves out are zero, as is the whole clock of a date without one.
+void read_clock(BrokenDownTime& date, const char* time_text) {
     date.tm_hour = 0;
     date.tm_min = 0;
     date.tm_sec = 0;
@@ -137,6 +138,13 @@ std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const 
         const char* end = nullptr;
         scan_time(time_text, date, error, end);
     }
+}
+
+}  // namespace
+
+std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
+                                  char* line) {
+    read_clock(date, time_text);
     return convert_reading(zone, date, line);
 }
 
@@ -176,8 +184,13 @@ namespace {
 // after a "0x" prefix, where base 16 reads the same; so the pass over the
 // text for a letter is needed only when the reading stops early: 14.6%
 // fewer instructions for bench/compare.sh's 32767 values (callgrind, 74 a
-// line).
+// line). Plain decimal digits, the most common argument, are read eight at
+// a time.
 std::uint32_t scan_number_argument(const char* text, std::int32_t& error) {
+    std::uint32_t plain = 0;
+    if (scan_plain_number(text, std::strlen(text), plain)) {
+        return plain;
+    }
     const char* end = nullptr;
     const std::uint32_t value = scan_number(text, 0, error, end);
     if (*end == '\0') {
@@ -198,17 +211,34 @@ NumberConversion convert_number_argument(const char* text, char* line) {
     return conversion;
 }
 
-NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
-                                         BrokenDownTime& local, std::int32_t& error) {
+namespace {
+
+NumberConversion convert_number(const Zone& zone, const BatchTables* tables, const char* text,
+                                char* line, BrokenDownTime& local, std::int32_t& error) {
     error = 0;
     const auto value = static_cast<TimeValue>(scan_number_argument(text, error));
     if (error != 0) {
         return {NumberOutcome::OutOfRange, value, 0};
     }
-    if (!local_time_of(zone, value, local)) {
+    const bool converted = tables != nullptr ? local_time_of(zone, *tables, value, local)
+                                             : local_time_of(zone, value, local);
+    if (!converted) {
         return {NumberOutcome::NoLocalTime, value, 0};
     }
     return {NumberOutcome::Converted, value, format_local_time(line, local)};
+}
+
+}  // namespace
+
+NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
+                                         BrokenDownTime& local, std::int32_t& error) {
+    return convert_number(zone, nullptr, text, line, local, error);
+}
+
+NumberConversion convert_number_argument(const Zone& zone, const BatchTables& tables,
+                                         const char* text, char* line, BrokenDownTime& local,
+                                         std::int32_t& error) {
+    return convert_number(zone, &tables, text, line, local, error);
 }
 
 int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -217,10 +247,39 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
 
 namespace {
 
+// From this many arguments on, a run converts through the zone's tables
+// for the single conversions, which take some 80,000 instructions each to
+// fill and save about 80 a value and 120 a reading (callgrind).
+constexpr int many_arguments = 4096;
+
+// The zone of the run and, for a run of many arguments, its tables without
+// the repeated hour, for the values, and with it, for the readings.
+struct Conversions {
+    const Zone& zone;
+    const BatchTables* values;
+    const BatchTables* readings;
+};
+
+// The tables of a run of many arguments. Static, not allocated, so that
+// the command needs no C++ runtime library to start: loading one costs
+// more than the tables save. A run of few arguments never touches them.
+BatchTables many_argument_tables[2];
+
+// The date that is_date_argument() read, with its time argument (null for
+// none), into `line`; the line's length.
+std::size_t convert_date(const Conversions& conversions, BrokenDownTime& date,
+                         const char* time_text, char* line) {
+    read_clock(date, time_text);
+    if (conversions.readings != nullptr) {
+        return convert_reading(conversions.zone, *conversions.readings, date, line);
+    }
+    return convert_reading(conversions.zone, date, line);
+}
+
 // Converts the argument at `position`, and a date's time after it, into the
 // results; the run's status when the argument ends it, otherwise -1.
-int convert_argument(const Streams& streams, int argc, const char* const* argv, int& position,
-                     BrokenDownTime& date) {
+int convert_argument(const Streams& streams, const Conversions& conversions, int argc,
+                     const char* const* argv, int& position, BrokenDownTime& date) {
     char line[result_line_size];
     const char* text = argv[position];
     if (text[0] == '-' || text[0] == '/') {
@@ -238,11 +297,15 @@ int convert_argument(const Streams& streams, int argc, const char* const* argv, 
             ++position;
             time_text = argv[position];
         }
-        put_line(streams.results, line, convert_date_argument(date, time_text, line));
+        put_line(streams.results, line, convert_date(conversions, date, time_text, line));
         return -1;
     }
 
-    const NumberConversion number = convert_number_argument(text, line);
+    BrokenDownTime local;
+    std::int32_t error = 0;
+    const NumberConversion number =
+        convert_number(conversions.zone, conversions.values, text, line, local, error);
+    scan_error = error;
     switch (number.outcome) {
         case NumberOutcome::OutOfRange:
             return usage(streams, "Can not convert %s (errno=%d)", text, scan_error);
@@ -269,10 +332,19 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
         return usage(streams, nullptr);
     }
     load_zone_rule();
+    Conversions conversions{active_zone(), nullptr, nullptr};
+    if (argc - 1 >= many_arguments) {
+        const auto count = static_cast<std::size_t>(argc - 1);
+        fill_batch_tables(conversions.zone, false, count, many_argument_tables[0]);
+        fill_batch_tables(conversions.zone, true, count, many_argument_tables[1]);
+        conversions.values = &many_argument_tables[0];
+        conversions.readings = &many_argument_tables[1];
+    }
 
     BrokenDownTime date{};
     for (int position = 1; position < argc; ++position) {
-        if (const int status = convert_argument(streams, argc, argv, position, date); status >= 0) {
+        if (const int status = convert_argument(streams, conversions, argc, argv, position, date);
+            status >= 0) {
             return status;
         }
     }

@@ -62,6 +62,12 @@ NumberConversion convert_number_argument(const char* text, char* line);
 NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
                                          BrokenDownTime& local, std::int32_t& error);
 
+// The same from `tables`, filled for `zone` without the repeated hour, for
+// callers that convert many values.
+NumberConversion convert_number_argument(const Zone& zone, const BatchTables& tables,
+                                         const char* text, char* line, BrokenDownTime& local,
+                                         std::int32_t& error);
+
 // Converts argv[1..argc-1] in order, writing result lines to `out` and the
 // usage text and diagnostics to `err`, and returns the exit status: 0 after
 // the last argument, 255 once the usage text has been written (the help

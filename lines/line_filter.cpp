@@ -229,7 +229,7 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
     BrokenDownTime local;
     std::int32_t error = 0;
     const NumberConversion number =
-        convert_number_argument(*filter.zone, text, result, local, error);
+        convert_number_argument(*filter.zone, *filter.value_tables, text, result, local, error);
     switch (number.outcome) {
         case NumberOutcome::OutOfRange:
             return {Reason::OutOfRange, 0};

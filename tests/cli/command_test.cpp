@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,56 @@ TEST(Command, ConvertsEveryOneOfManyArguments) {
     EXPECT_EQ(result.err, "");
     EXPECT_TRUE(result.out == expected)
         << "output of " << result.out.size() << " bytes, expected " << expected.size();
+}
+
+// A run of many arguments converts through the zone's tables, a run of few
+// without them: the same arguments give the same bytes either way, under
+// zones of every kind, around their clock changes too.
+TEST(Command, ManyArgumentsConvertAsFewDo) {
+    std::mt19937_64 random(30);
+    std::vector<std::string> arguments;
+    std::vector<std::size_t> item_starts;  // a date and its time are one item
+    while (arguments.size() < 12000) {
+        const std::uint64_t draw = random();
+        const std::uint64_t value = 90000 + (draw >> 8) % 2147300000;
+        item_starts.push_back(arguments.size());
+        switch (draw % 4) {
+            case 0:
+                arguments.push_back(std::to_string(value));
+                break;
+            case 1:
+                // The hours around the changes of most windows.
+                arguments.push_back(std::to_string(value - value % 3600 + (draw >> 40) % 7200));
+                break;
+            default:
+                arguments.push_back(std::to_string(1 + (draw >> 8) % 12) + "/" +
+                                    std::to_string(1 + (draw >> 12) % 31) + "/" +
+                                    std::to_string(1970 + (draw >> 20) % 68));
+                arguments.push_back(std::to_string((draw >> 28) % 24) + ":" +
+                                    std::to_string((draw >> 34) % 60) + ":" +
+                                    std::to_string((draw >> 40) % 60));
+                break;
+        }
+    }
+    item_starts.push_back(arguments.size());
+    for (const char* zone :
+         {"", "TZ=AES-10ADT,10,-1,0,7200,3,-1,0,10800,3600", "TZ=JST-9",
+          "TZ=NST3:30NDT,4,1,0,60,10,-1,0,60,3600", "TZ=ABC25DEF,4,0,31,0,9,4,6,-7200,-3600"}) {
+        const std::vector<std::string> environment =
+            *zone == '\0' ? std::vector<std::string>{} : std::vector<std::string>{zone};
+        const command::Result many = run(arguments, environment);
+        EXPECT_EQ(many.status, 0) << zone;
+        std::string few;
+        for (std::size_t item = 0; item + 1 < item_starts.size(); item += 500) {
+            const std::size_t last = std::min(item + 500, item_starts.size() - 1);
+            const auto first_argument = static_cast<std::ptrdiff_t>(item_starts[item]);
+            const auto end_argument = static_cast<std::ptrdiff_t>(item_starts[last]);
+            few += run({arguments.begin() + first_argument, arguments.begin() + end_argument},
+                       environment)
+                       .out;
+        }
+        EXPECT_TRUE(many.out == few) << zone;
+    }
 }
 
 TEST(Command, OutputThatCannotBeWrittenFailsTheRun) {
