@@ -102,7 +102,7 @@ printf '%-44s %9s KiB %9s KiB %7.2f\n' "peak memory, 32767 values / /bin/true" "
 # The conversions in process, on one core; the benchmark prints the ratios.
 echo
 core=$(($(nproc) - 1))
-taskset -c "$core" "$timemodel_bench" --benchmark_filter='local_time_of|localtime_r|time_of_local|mktime' \
+taskset -c "$core" "$timemodel_bench" --benchmark_filter='^(local_time_of|c_localtime_r|time_of_local|c_mktime)$' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
     sed -n '/^Ratios/,$p'
 

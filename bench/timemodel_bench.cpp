@@ -402,6 +402,12 @@ public:
         }
     }
 
+    // Whether any benchmark whose name begins with `prefix` ran.
+    bool ran_any(const std::string& prefix) const {
+        const auto next = seconds_per_call.lower_bound(prefix);
+        return next != seconds_per_call.end() && next->first.rfind(prefix, 0) == 0;
+    }
+
 private:
     std::map<std::string, double> seconds_per_call;
 };
@@ -418,8 +424,10 @@ int main(int argc, char** argv) {
     std::printf("\nRatios (C library / tickdate; TZ=%s):\n", posix_tz);
     reporter.print_ratio("localtime_r / local_time_of", "c_localtime_r", "local_time_of");
     reporter.print_ratio("mktime / time_of_local", "c_mktime", "time_of_local");
-    std::printf("\nBatch calls of the C interface, per value over %zu values (TZ=%s):\n",
-                batch_size, posix_tz);
+    if (reporter.ran_any("batch_")) {
+        std::printf("\nBatch calls of the C interface, per value over %zu values (TZ=%s):\n",
+                    batch_size, posix_tz);
+    }
     reporter.print_ratio("localtime_r / local_times_of", "batch_c_localtime_r",
                          "batch_local_times_of");
     reporter.print_ratio("local_time_of loop / batch", "batch_single_local_time_of",
