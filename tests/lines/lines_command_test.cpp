@@ -588,6 +588,31 @@ TEST(Lines, AFailedReadEndsItsFile) {
 #endif
 }
 
+// Reads of a file that return fewer bytes than they ask for, as a read may:
+// the threads read their ranges in several reads, each going on where the
+// one before stopped, and the results are the bytes that whole reads give.
+TEST(Lines, ShortReadsGiveTheSameBytes) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "reads cannot be made short on this host";
+#else
+    const std::string path = write_file("short-reads", mixed_lines(300000));
+    const command::Result whole = run_lines({"--jobs=1", path}, "");
+    EXPECT_EQ(whole.status, 1);
+    // A limit above the 8 KiB of a block's tail, which one read must give
+    // for the block to be handed out as a range.
+    for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+        const command::Result pieces =
+            run_lines({jobs, path}, "",
+                      {"LD_PRELOAD=" TICKDATE_FAILING_READS, "TICKDATE_READ_LIMIT=10007",
+                       "ASAN_OPTIONS=verify_asan_link_order=0"});
+        EXPECT_TRUE(pieces.out == whole.out) << jobs;
+        EXPECT_TRUE(pieces.err == whole.err) << jobs;
+        EXPECT_EQ(pieces.status, whole.status) << jobs;
+    }
+    std::remove(path.c_str());
+#endif
+}
+
 // Lines that all convert, over several reads and blocks, with one thread
 // and with eight: the status stays 0.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
