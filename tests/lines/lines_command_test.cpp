@@ -192,6 +192,26 @@ TEST(Lines, LongLines) {
     const std::string wide_out =
         std::string(200000, 'x') + "\t9/8/2001 21:46:40\t" + std::string(60000, 'y') + "\n";
     expect_cases({}, {{{"-f", "2"}, wide + "\n" + wide, wide_out + wide_out, "", 0}});
+    // A file whose first read is the start of the longest line, and whose
+    // second ends it, then short lines, each longer once converted, then a
+    // long one that ends the buffer: the results of the buffer's lines
+    // outgrow a block, and the last line waits for it to be written.
+    std::vector<std::size_t> lengths = {262144};
+    lengths.insert(lengths.end(), 40, 19);
+    lengths.push_back(261342);
+    std::string filling;
+    std::string filled;
+    for (const std::size_t length : lengths) {
+        filling += std::string(length - 11, 'x') + "\t1000000000\n";
+        filled += std::string(length - 11, 'x') + "\t9/8/2001 21:46:40\n";
+    }
+    ASSERT_EQ(filling.size(), std::size_t{2} << 18);
+    const std::string path = write_file("fields-filling", filling);
+    const command::Result result = run_lines({"--jobs=1", "-f", "2", path}, "");
+    EXPECT_TRUE(result.out == filled);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    std::remove(path.c_str());
 }
 
 TEST(Lines, Files) {
