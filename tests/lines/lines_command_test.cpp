@@ -120,6 +120,15 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
                           bad(11, "12/25/03 10:30 x", "more words than one item") +
                           bad(12, "1000000000 1", "more words than one item"),
                       1},
+                     // Bad lines read the general way and as many among
+                     // plain values: every one counts for the status.
+                     {{},
+                      "-5\n/x\n4650\n2147501648\n",
+                      "\n\n\n\n",
+                      bad(1, "-5", R"(a word begins with "-" or "/")") +
+                          bad(2, "/x", R"(a word begins with "-" or "/")") +
+                          bad(3, "4650", "no local time") + bad(4, "2147501648", "no local time"),
+                      1},
                      {{},
                       nul_line + "1000000000\n",
                       "\n9/8/2001 21:46:40\n",
