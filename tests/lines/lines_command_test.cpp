@@ -120,8 +120,13 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
                           bad(11, "12/25/03 10:30 x", "more words than one item") +
                           bad(12, "1000000000 1", "more words than one item"),
                       1},
-                     // Bad lines read the general way and as many among
-                     // plain values: every one counts for the status.
+                     // Bad lines only among plain values, and as many read
+                     // the general way: every one counts for the status.
+                     {{},
+                      "1000000000\n4650\n",
+                      "9/8/2001 21:46:40\n\n",
+                      bad(2, "4650", "no local time"),
+                      1},
                      {{},
                       "-5\n/x\n4650\n2147501648\n",
                       "\n\n\n\n",
