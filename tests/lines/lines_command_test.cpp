@@ -648,20 +648,32 @@ TEST(Lines, ShortReadsGiveTheSameBytes) {
 }
 
 // Lines that all convert, over several reads and blocks, with one thread
-// and with eight: the status stays 0.
+// and with eight: the status stays 0. Short values from a file, whose
+// reads fill whole blocks of lines, give results three times as long that
+// fill the blocks of results from groups of values.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
     std::string input;
     std::string expected;
+    std::string short_input;
+    std::string short_expected;
     for (int i = 0; i < 500000; ++i) {
         input += "1000000000\n";
         expected += "9/8/2001 21:46:40\n";
+        short_input += "20000\n";
+        short_expected += "1/1/1970 0:33:20\n";
     }
+    const std::string path = write_file("good-short", short_input);
     for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
         const command::Result result = run_lines({jobs}, input);
         EXPECT_TRUE(result.out == expected) << jobs;
         EXPECT_EQ(result.err, "") << jobs;
         EXPECT_EQ(result.status, 0) << jobs;
+        const command::Result short_result = run_lines({jobs, path}, "");
+        EXPECT_TRUE(short_result.out == short_expected) << jobs;
+        EXPECT_EQ(short_result.err, "") << jobs;
+        EXPECT_EQ(short_result.status, 0) << jobs;
     }
+    std::remove(path.c_str());
 }
 
 // Lines that are nearly the plain values and dates read without splitting
