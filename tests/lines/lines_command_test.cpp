@@ -291,6 +291,12 @@ TEST(Lines, Fields) {
                  "a;b\na;b;9/8/2001 21:46:40;d;e\na;b;\n",
                  bad(1, "a;b", "no field 3") + bad(3, "c", "no local time"),
                  1},
+                // Field 1 of a date and its time is the date alone.
+                {{"-d", " ", "-f", "1"},
+                 "12/25/03 10:30:15\n",
+                 "1072328400 10:30:15\n",
+                 "",
+                 0},
                 {{"-d", " ", "-f", "2", "--name"},
                  "at 1067146200 EDT\n",
                  "at 10/26/2003 1:30:00 EDT EDT\n",
