@@ -655,8 +655,10 @@ TEST(Lines, ShortReadsGiveTheSameBytes) {
 
 // Lines that all convert, over several reads and blocks, with one thread
 // and with eight: the status stays 0. Short values from a file, whose
-// reads fill whole blocks of lines, give results three times as long that
-// fill the blocks of results from groups of values.
+// reads fill whole blocks of lines, give results more than twice as long that
+// fill the blocks of results from groups of values, and then line by line;
+// the CR of an empty line now and then belongs to it, not to the value
+// before it.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
     std::string input;
     std::string expected;
@@ -665,8 +667,8 @@ TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
     for (int i = 0; i < 500000; ++i) {
         input += "1000000000\n";
         expected += "9/8/2001 21:46:40\n";
-        short_input += "20000\n";
-        short_expected += "1/1/1970 0:33:20\n";
+        short_input += i % 97 == 96 ? "\r\n" : "200000\n";
+        short_expected += i % 97 == 96 ? "\n" : "1/3/1970 2:33:20\n";
     }
     const std::string path = write_file("good-short", short_input);
     for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
