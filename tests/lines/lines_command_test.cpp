@@ -179,6 +179,7 @@ TEST(Lines, LongLines) {
     // reads, and the lines after it are converted.
     const std::string longest = "1000000000" + std::string(262144 - 10, ' ');
     const std::string too_long = "1000000000" + std::string(262145 - 10, ' ');
+    const std::string too_long_date = "12/25/03" + std::string(262145 - 8, ' ');
     const std::string huge = "2000000000" + std::string(20 << 20, '7');
     const std::string shown = "1000000000" + std::string(70, ' ') + "...";
     const std::string huge_shown = "2000000000" + std::string(70, '7') + "...";
@@ -193,6 +194,11 @@ TEST(Lines, LongLines) {
                           too_long + "\n1000000000\n" + too_long + "\r\n" + too_long,
                           "\n9/8/2001 21:46:40\n\n\n",
                           bad(1, shown, reason) + bad(3, shown, reason) + bad(4, shown, reason),
+                          1},
+                         {{},
+                          too_long_date + "\n",
+                          "\n",
+                          bad(1, "12/25/03" + std::string(72, ' ') + "...", reason),
                           1},
                          {{},
                           "1\n" + huge + "\n1000000000\n" + huge,
