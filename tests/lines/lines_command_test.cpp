@@ -219,19 +219,23 @@ TEST(Lines, LongLines) {
     std::vector<std::size_t> lengths = {262144};
     lengths.insert(lengths.end(), 40, 19);
     lengths.push_back(261342);
-    std::string filling;
-    std::string filled;
-    for (const std::size_t length : lengths) {
-        filling += std::string(length - 11, 'x') + "\t1000000000\n";
-        filled += std::string(length - 11, 'x') + "\t9/8/2001 21:46:40\n";
+    // Field 1 first and field 2 last.
+    for (const bool first : {true, false}) {
+        std::string filling;
+        std::string filled;
+        for (const std::size_t length : lengths) {
+            const std::string rest(length - 11, 'x');
+            filling += first ? "1000000000\t" + rest + "\n" : rest + "\t1000000000\n";
+            filled += first ? "9/8/2001 21:46:40\t" + rest + "\n" : rest + "\t9/8/2001 21:46:40\n";
+        }
+        ASSERT_EQ(filling.size(), std::size_t{2} << 18);
+        const std::string path = write_file("fields-filling", filling);
+        const command::Result result = run_lines({"--jobs=1", "-f", first ? "1" : "2", path}, "");
+        EXPECT_TRUE(result.out == filled) << first;
+        EXPECT_EQ(result.err, "") << first;
+        EXPECT_EQ(result.status, 0) << first;
+        std::remove(path.c_str());
     }
-    ASSERT_EQ(filling.size(), std::size_t{2} << 18);
-    const std::string path = write_file("fields-filling", filling);
-    const command::Result result = run_lines({"--jobs=1", "-f", "2", path}, "");
-    EXPECT_TRUE(result.out == filled);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-    std::remove(path.c_str());
 }
 
 TEST(Lines, Files) {
