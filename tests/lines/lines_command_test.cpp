@@ -103,51 +103,48 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
         "1000\0"
         "000000\n",
         12);
-    expect_cases({},
-                 {
-                     {{},
-                      "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
-                      "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
-                      "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
-                      bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
-                          bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
-                          bad(5, "2147501648", "no local time") +
-                          bad(6, "-5", R"(a word begins with "-" or "/")") +
-                          bad(7, "/x", R"(a word begins with "-" or "/")") +
-                          bad(8, "-", R"(a word begins with "-" or "/")") +
-                          bad(9, "1 2", "more words than one item") +
-                          bad(10, "12/25/03 1000000000", "more words than one item") +
-                          bad(11, "12/25/03 10:30 x", "more words than one item") +
-                          bad(12, "1000000000 1", "more words than one item"),
-                      1},
-                     // Bad lines only among plain values, and as many read
-                     // the general way: every one counts for the status.
-                     {{},
-                      "1000000000\n4650\n",
-                      "9/8/2001 21:46:40\n\n",
-                      bad(2, "4650", "no local time"),
-                      1},
-                     {{},
-                      "-5\n/x\n4650\n2147501648\n",
-                      "\n\n\n\n",
-                      bad(1, "-5", R"(a word begins with "-" or "/")") +
-                          bad(2, "/x", R"(a word begins with "-" or "/")") +
-                          bad(3, "4650", "no local time") + bad(4, "2147501648", "no local time"),
-                      1},
-                     {{},
-                      nul_line + "1000000000\n",
-                      "\n9/8/2001 21:46:40\n",
-                      bad(1, R"(1000\000000000)", "a NUL byte"),
-                      1},
-                     // Quotes, backslashes and control bytes are escaped in the
-                     // message; a long text is cut short.
-                     {{},
-                      "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
-                      "\n\n",
-                      bad(1, R"(\"a\\b\001\t)", "no local time") +
-                          bad(2, std::string(80, '9') + "...", "more than 32 bits"),
-                      1},
-                 });
+    expect_cases(
+        {},
+        {
+            {{},
+             "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
+             "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
+             "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
+             bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
+                 bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
+                 bad(5, "2147501648", "no local time") +
+                 bad(6, "-5", R"(a word begins with "-" or "/")") +
+                 bad(7, "/x", R"(a word begins with "-" or "/")") +
+                 bad(8, "-", R"(a word begins with "-" or "/")") +
+                 bad(9, "1 2", "more words than one item") +
+                 bad(10, "12/25/03 1000000000", "more words than one item") +
+                 bad(11, "12/25/03 10:30 x", "more words than one item") +
+                 bad(12, "1000000000 1", "more words than one item"),
+             1},
+            // Bad lines only among plain values, and as many read
+            // the general way: every one counts for the status.
+            {{}, "1000000000\n4650\n", "9/8/2001 21:46:40\n\n", bad(2, "4650", "no local time"), 1},
+            {{},
+             "-5\n/x\n4650\n2147501648\n",
+             "\n\n\n\n",
+             bad(1, "-5", R"(a word begins with "-" or "/")") +
+                 bad(2, "/x", R"(a word begins with "-" or "/")") +
+                 bad(3, "4650", "no local time") + bad(4, "2147501648", "no local time"),
+             1},
+            {{},
+             nul_line + "1000000000\n",
+             "\n9/8/2001 21:46:40\n",
+             bad(1, R"(1000\000000000)", "a NUL byte"),
+             1},
+            // Quotes, backslashes and control bytes are escaped in the
+            // message; a long text is cut short.
+            {{},
+             "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
+             "\n\n",
+             bad(1, R"(\"a\\b\001\t)", "no local time") +
+                 bad(2, std::string(80, '9') + "...", "more than 32 bits"),
+             1},
+        });
 }
 
 TEST(Lines, InputAsItComes) {
@@ -302,11 +299,7 @@ TEST(Lines, Fields) {
                  bad(1, "a;b", "no field 3") + bad(3, "c", "no local time"),
                  1},
                 // Field 1 of a date and its time is the date alone.
-                {{"-d", " ", "-f", "1"},
-                 "12/25/03 10:30:15\n",
-                 "1072328400 10:30:15\n",
-                 "",
-                 0},
+                {{"-d", " ", "-f", "1"}, "12/25/03 10:30:15\n", "1072328400 10:30:15\n", "", 0},
                 {{"-d", " ", "-f", "2", "--name"},
                  "at 1067146200 EDT\n",
                  "at 10/26/2003 1:30:00 EDT EDT\n",
