@@ -110,7 +110,8 @@ TEST(ScanTime, SameRulesWithColons) {
 
 // The plain scanners, as dates and as times, on the date cases and on
 // texts drawn from the bytes that fields are made of: wherever they claim
-// to read as the lenient scanners do, they do.
+// to read as the lenient scanners do, they do, and where they read no
+// field their end is the text's start.
 TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
     constexpr int drawn = 200000;
     std::vector<std::string> texts;
@@ -140,7 +141,11 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
                                   : tickdate::scan_time(text.c_str(), lenient, error, lenient_end);
             ASSERT_GE(stored, 0);
             ASSERT_LE(stored, 3);
-            if (stored == 0 || (stored < 3 && *plain_end == (date ? '/' : ':'))) {
+            if (stored == 0) {
+                EXPECT_EQ(plain_end, text.c_str()) << text;
+                continue;
+            }
+            if (stored < 3 && *plain_end == (date ? '/' : ':')) {
                 continue;
             }
             ASSERT_EQ(read, stored) << text;
@@ -167,6 +172,11 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
 // ten digits that begin with 1-9 and fit in 32 bits, and reads them as
 // scan_number() does.
 TEST(ScanPlain, NumbersAsScanNumberReadsThem) {
+    // The largest value, and the one past it.
+    std::uint32_t largest = 0;
+    EXPECT_TRUE(tickdate::scan_plain_number("4294967295", 10, largest));
+    EXPECT_EQ(largest, 4294967295u);
+    EXPECT_FALSE(tickdate::scan_plain_number("4294967296", 10, largest));
     std::mt19937_64 random(6);
     const std::string others = "/: \t+-xa\x80\xff\x2f\x3a";
     for (int i = 0; i < 300000; ++i) {

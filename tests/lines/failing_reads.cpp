@@ -1,8 +1,10 @@
 // Loaded into tickdate-lines with LD_PRELOAD, makes the reads of regular
 // files fail with EIO wherever they would cover the byte at the offset that
-// TICKDATE_FAILING_OFFSET gives, as a bad sector on a disk does; every other
-// read goes on to the C library. The C library's headers name its
-// parameters with reserved names, which these definitions leave alone.
+// TICKDATE_FAILING_OFFSET gives, as a bad sector on a disk does, and ask
+// for at most TICKDATE_READ_LIMIT bytes, as a read may return fewer bytes
+// than it asked for; every other read goes on to the C library. The C
+// library's headers name its parameters with reserved names, which these
+// definitions leave alone.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,6 +14,11 @@
 #include <cstdlib>
 
 namespace {
+
+bool is_regular_file(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 bool covers_failing_byte(int fd, off_t offset, size_t size) {
     static const char* const failing_text = std::getenv("TICKDATE_FAILING_OFFSET");
@@ -23,6 +30,16 @@ bool covers_failing_byte(int fd, off_t offset, size_t size) {
     const long long failing = std::atoll(failing_text);
     return failing < status.st_size && offset <= failing &&
            static_cast<unsigned long long>(failing - offset) < size;
+}
+
+// The size a read of `fd` asks for once TICKDATE_READ_LIMIT has cut it.
+size_t limited_size(int fd, size_t size) {
+    static const char* const limit_text = std::getenv("TICKDATE_READ_LIMIT");
+    if (limit_text == nullptr || !is_regular_file(fd)) {
+        return size;
+    }
+    const auto limit = static_cast<size_t>(std::atoll(limit_text));
+    return size < limit ? size : limit;
 }
 
 template <typename Function>
@@ -39,7 +56,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size) {
         errno = EIO;
         return -1;
     }
-    return real(fd, buffer, size);
+    return real(fd, buffer, limited_size(fd, size));
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
@@ -49,7 +66,7 @@ extern "C" ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
         errno = EIO;
         return -1;
     }
-    return real(fd, buffer, size, offset);
+    return real(fd, buffer, limited_size(fd, size), offset);
 }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)

@@ -103,37 +103,48 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
         "1000\0"
         "000000\n",
         12);
-    expect_cases({},
-                 {
-                     {{},
-                      "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
-                      "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
-                      "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
-                      bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
-                          bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
-                          bad(5, "2147501648", "no local time") +
-                          bad(6, "-5", R"(a word begins with "-" or "/")") +
-                          bad(7, "/x", R"(a word begins with "-" or "/")") +
-                          bad(8, "-", R"(a word begins with "-" or "/")") +
-                          bad(9, "1 2", "more words than one item") +
-                          bad(10, "12/25/03 1000000000", "more words than one item") +
-                          bad(11, "12/25/03 10:30 x", "more words than one item") +
-                          bad(12, "1000000000 1", "more words than one item"),
-                      1},
-                     {{},
-                      nul_line + "1000000000\n",
-                      "\n9/8/2001 21:46:40\n",
-                      bad(1, R"(1000\000000000)", "a NUL byte"),
-                      1},
-                     // Quotes, backslashes and control bytes are escaped in the
-                     // message; a long text is cut short.
-                     {{},
-                      "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
-                      "\n\n",
-                      bad(1, R"(\"a\\b\001\t)", "no local time") +
-                          bad(2, std::string(80, '9') + "...", "more than 32 bits"),
-                      1},
-                 });
+    expect_cases(
+        {},
+        {
+            {{},
+             "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
+             "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
+             "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
+             bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
+                 bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
+                 bad(5, "2147501648", "no local time") +
+                 bad(6, "-5", R"(a word begins with "-" or "/")") +
+                 bad(7, "/x", R"(a word begins with "-" or "/")") +
+                 bad(8, "-", R"(a word begins with "-" or "/")") +
+                 bad(9, "1 2", "more words than one item") +
+                 bad(10, "12/25/03 1000000000", "more words than one item") +
+                 bad(11, "12/25/03 10:30 x", "more words than one item") +
+                 bad(12, "1000000000 1", "more words than one item"),
+             1},
+            // Bad lines only among plain values, and as many read
+            // the general way: every one counts for the status.
+            {{}, "1000000000\n4650\n", "9/8/2001 21:46:40\n\n", bad(2, "4650", "no local time"), 1},
+            {{},
+             "-5\n/x\n4650\n2147501648\n",
+             "\n\n\n\n",
+             bad(1, "-5", R"(a word begins with "-" or "/")") +
+                 bad(2, "/x", R"(a word begins with "-" or "/")") +
+                 bad(3, "4650", "no local time") + bad(4, "2147501648", "no local time"),
+             1},
+            {{},
+             nul_line + "1000000000\n",
+             "\n9/8/2001 21:46:40\n",
+             bad(1, R"(1000\000000000)", "a NUL byte"),
+             1},
+            // Quotes, backslashes and control bytes are escaped in the
+            // message; a long text is cut short.
+            {{},
+             "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
+             "\n\n",
+             bad(1, R"(\"a\\b\001\t)", "no local time") +
+                 bad(2, std::string(80, '9') + "...", "more than 32 bits"),
+             1},
+        });
 }
 
 TEST(Lines, InputAsItComes) {
@@ -165,6 +176,7 @@ TEST(Lines, LongLines) {
     // reads, and the lines after it are converted.
     const std::string longest = "1000000000" + std::string(262144 - 10, ' ');
     const std::string too_long = "1000000000" + std::string(262145 - 10, ' ');
+    const std::string too_long_date = "12/25/03" + std::string(262145 - 8, ' ');
     const std::string huge = "2000000000" + std::string(20 << 20, '7');
     const std::string shown = "1000000000" + std::string(70, ' ') + "...";
     const std::string huge_shown = "2000000000" + std::string(70, '7') + "...";
@@ -181,6 +193,11 @@ TEST(Lines, LongLines) {
                           bad(1, shown, reason) + bad(3, shown, reason) + bad(4, shown, reason),
                           1},
                          {{},
+                          too_long_date + "\n",
+                          "\n",
+                          bad(1, "12/25/03" + std::string(72, ' ') + "...", reason),
+                          1},
+                         {{},
                           "1\n" + huge + "\n1000000000\n" + huge,
                           "\n\n9/8/2001 21:46:40\n\n",
                           bad(1, "1", "no local time") + bad(2, huge_shown, reason) +
@@ -192,6 +209,30 @@ TEST(Lines, LongLines) {
     const std::string wide_out =
         std::string(200000, 'x') + "\t9/8/2001 21:46:40\t" + std::string(60000, 'y') + "\n";
     expect_cases({}, {{{"-f", "2"}, wide + "\n" + wide, wide_out + wide_out, "", 0}});
+    // A file whose first read is the start of the longest line, and whose
+    // second ends it, then short lines, each longer once converted, then a
+    // long one that ends the buffer: the results of the buffer's lines
+    // outgrow a block, and the last line waits for it to be written.
+    std::vector<std::size_t> lengths = {262144};
+    lengths.insert(lengths.end(), 40, 19);
+    lengths.push_back(261342);
+    // Field 1 first and field 2 last.
+    for (const bool first : {true, false}) {
+        std::string filling;
+        std::string filled;
+        for (const std::size_t length : lengths) {
+            const std::string rest(length - 11, 'x');
+            filling += first ? "1000000000\t" + rest + "\n" : rest + "\t1000000000\n";
+            filled += first ? "9/8/2001 21:46:40\t" + rest + "\n" : rest + "\t9/8/2001 21:46:40\n";
+        }
+        ASSERT_EQ(filling.size(), std::size_t{2} << 18);
+        const std::string path = write_file("fields-filling", filling);
+        const command::Result result = run_lines({"--jobs=1", "-f", first ? "1" : "2", path}, "");
+        EXPECT_TRUE(result.out == filled) << first;
+        EXPECT_EQ(result.err, "") << first;
+        EXPECT_EQ(result.status, 0) << first;
+        std::remove(path.c_str());
+    }
 }
 
 TEST(Lines, Files) {
@@ -257,6 +298,8 @@ TEST(Lines, Fields) {
                  "a;b\na;b;9/8/2001 21:46:40;d;e\na;b;\n",
                  bad(1, "a;b", "no field 3") + bad(3, "c", "no local time"),
                  1},
+                // Field 1 of a date and its time is the date alone.
+                {{"-d", " ", "-f", "1"}, "12/25/03 10:30:15\n", "1072328400 10:30:15\n", "", 0},
                 {{"-d", " ", "-f", "2", "--name"},
                  "at 1067146200 EDT\n",
                  "at 10/26/2003 1:30:00 EDT EDT\n",
@@ -588,21 +631,60 @@ TEST(Lines, AFailedReadEndsItsFile) {
 #endif
 }
 
+// Reads of a file that return fewer bytes than they ask for, as a read may:
+// the threads read their ranges in several reads, each going on where the
+// one before stopped, and the results are the bytes that whole reads give.
+TEST(Lines, ShortReadsGiveTheSameBytes) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "reads cannot be made short on this host";
+#else
+    const std::string path = write_file("short-reads", mixed_lines(300000));
+    const command::Result whole = run_lines({"--jobs=1", path}, "");
+    EXPECT_EQ(whole.status, 1);
+    // A limit above the 8 KiB of a block's tail, which one read must give
+    // for the block to be handed out as a range.
+    for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
+        const command::Result pieces =
+            run_lines({jobs, path}, "",
+                      {"LD_PRELOAD=" TICKDATE_FAILING_READS, "TICKDATE_READ_LIMIT=10007",
+                       "ASAN_OPTIONS=verify_asan_link_order=0"});
+        EXPECT_TRUE(pieces.out == whole.out) << jobs;
+        EXPECT_TRUE(pieces.err == whole.err) << jobs;
+        EXPECT_EQ(pieces.status, whole.status) << jobs;
+    }
+    std::remove(path.c_str());
+#endif
+}
+
 // Lines that all convert, over several reads and blocks, with one thread
-// and with eight: the status stays 0.
+// and with eight: the status stays 0. Short values from a file, whose
+// reads fill whole blocks of lines, give results more than twice as long that
+// fill the blocks of results from groups of values, and then line by line;
+// the CR of an empty line now and then belongs to it, not to the value
+// before it.
 TEST(Lines, ManyBlocksOfGoodLinesEndWithStatusZero) {
     std::string input;
     std::string expected;
+    std::string short_input;
+    std::string short_expected;
     for (int i = 0; i < 500000; ++i) {
         input += "1000000000\n";
         expected += "9/8/2001 21:46:40\n";
+        short_input += i % 97 == 96 ? "\r\n" : "200000\n";
+        short_expected += i % 97 == 96 ? "\n" : "1/3/1970 2:33:20\n";
     }
+    const std::string path = write_file("good-short", short_input);
     for (const char* jobs : {"--jobs=1", "--jobs=8"}) {
         const command::Result result = run_lines({jobs}, input);
         EXPECT_TRUE(result.out == expected) << jobs;
         EXPECT_EQ(result.err, "") << jobs;
         EXPECT_EQ(result.status, 0) << jobs;
+        const command::Result short_result = run_lines({jobs, path}, "");
+        EXPECT_TRUE(short_result.out == short_expected) << jobs;
+        EXPECT_EQ(short_result.err, "") << jobs;
+        EXPECT_EQ(short_result.status, 0) << jobs;
     }
+    std::remove(path.c_str());
 }
 
 // Lines that are nearly the plain values and dates read without splitting
