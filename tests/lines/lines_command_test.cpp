@@ -656,6 +656,37 @@ TEST(Lines, ShortReadsGiveTheSameBytes) {
 #endif
 }
 
+// A failed read that this thread makes, of a file whose reads are too short
+// for its blocks to be handed out as ranges, is reported after the messages
+// of the blocks before it, which the threads may still hold.
+TEST(Lines, AFailedReadComesAfterTheMessagesBeforeIt) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "reads cannot be made to fail on this host";
+#else
+    std::string input;
+    while (input.size() < (std::size_t{4} << 20)) {
+        input += input.size() % 997 < 11 ? "x\n" : "1000000000\n";
+    }
+    const std::string path = write_file("failing-after-bad-lines", input);
+    const std::string all_messages = run_lines({"--jobs=1", path}, "").err;
+    const std::size_t failing = std::size_t{3} << 20;
+    const command::Result result =
+        run_lines({"--jobs=8", path}, "",
+                  {"LD_PRELOAD=" TICKDATE_FAILING_READS, "TICKDATE_READ_LIMIT=4096",
+                   "TICKDATE_FAILING_OFFSET=" + std::to_string(failing),
+                   "ASAN_OPTIONS=verify_asan_link_order=0"});
+    EXPECT_EQ(result.status, 2);
+    const std::string failure = "tickdate-lines: " + path + ": Input/output error\n";
+    ASSERT_GT(result.err.size(), failure.size());
+    const std::string messages = result.err.substr(0, result.err.size() - failure.size());
+    EXPECT_EQ(result.err.substr(messages.size()), failure);
+    // The messages of the lines before the failed read, in their order.
+    EXPECT_GT(messages.size(), all_messages.size() / 2);
+    EXPECT_TRUE(all_messages.compare(0, messages.size(), messages) == 0);
+    std::remove(path.c_str());
+#endif
+}
+
 // Lines that all convert, over several reads and blocks, with one thread
 // and with eight: the status stays 0. Short values from a file, whose
 // reads fill whole blocks of lines, give results more than twice as long that
