@@ -27,7 +27,8 @@ long read_input(int fd, char* buffer, std::size_t size);
 
 // Reads up to `size` bytes of a file from `offset` on, leaving the position
 // of read_input() where it is, so that threads can read parts of one file
-// at once: the count read, 0 at the end, -1 (errno set) on a failure.
+// at once: the count read, 0 at the end, -1 (errno set) on a failure, and
+// always -1 where the host has no such read.
 long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset);
 
 // Moves the position of read_input() in a file to `offset`; false (errno

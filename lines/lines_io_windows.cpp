@@ -4,7 +4,6 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <windows.h>
 
 #include <cerrno>
 #include <climits>
@@ -30,22 +29,12 @@ long read_input(int fd, char* buffer, std::size_t size) {
     return _read(fd, buffer, count);
 }
 
-// ReadFile at an offset of the file's handle: the C runtime has no pread.
-long read_input_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    OVERLAPPED place{};
-    place.Offset = static_cast<DWORD>(offset);
-    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    const DWORD count = size > INT_MAX ? INT_MAX : static_cast<DWORD>(size);
-    DWORD got = 0;
-    if (ReadFile(handle, buffer, count, &got, &place) == 0) {
-        if (GetLastError() == ERROR_HANDLE_EOF) {
-            return 0;
-        }
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<long>(got);
+// The C runtime has no pread, and ReadFile at an offset moves the position
+// that _read() goes on from, which threads reading at once would move
+// under each other: every block is read by the reading thread.
+long read_input_at(int /*fd*/, char* /*buffer*/, std::size_t /*size*/, std::uint64_t /*offset*/) {
+    errno = ENOSYS;
+    return -1;
 }
 
 bool seek_input(int fd, std::uint64_t offset) {
