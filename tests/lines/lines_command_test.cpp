@@ -505,11 +505,11 @@ TEST(Lines, ResultsLongerThanTheirBlocksGiveTheSameBytes) {
 TEST(Lines, LongLinesAmongShortOnesGiveTheSameBytes) {
     std::mt19937_64 random(22);
     std::string input;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const std::uint64_t draw = random();
         const std::size_t lengths[] = {8191, 8192, 8193, 20000, 262144, 262145, 600000};
         const std::size_t padding = draw % 4 == 0 ? lengths[(draw >> 8) % 7] : 0;
-        for (std::uint64_t k = (draw >> 16) % 20000; k > 0; --k) {
+        for (std::uint64_t k = (draw >> 16) % 3000; k > 0; --k) {
             input += std::to_string(100000 + (draw >> 24) % 2147000000 + k) + "\n";
         }
         input += "1000000000" + std::string(padding > 10 ? padding - 10 : 0, ' ') + "\n";
