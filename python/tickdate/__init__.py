@@ -398,24 +398,28 @@ def _reading_field(column, errors, what):
     with `errors` 'coerce', where it lies outside 32 bits or is not a whole
     number, both of which raise ValueError otherwise. A missing field is
     never given a number: carried into its neighbours, any number would
-    make another reading."""
-    unknown = np.zeros(np.shape(column), bool)
+    make another reading. An integer array with nothing masked, the common
+    case, is returned as it is, with no mask."""
+    unknown = None
     if np.ma.isMaskedArray(column):
-        unknown |= np.ma.getmaskarray(column)
+        unknown = np.ma.getmaskarray(column).copy()
         column = np.ma.getdata(column)
     array = np.asarray(column)
     not_whole = None
-    if array.dtype.kind == "O":
-        array, not_whole = _numbers_of_objects(array, unknown, what)
-    elif array.dtype.kind == "f":
-        unknown |= np.isnan(array)
-        array = np.where(unknown, 0, array)
-        not_whole = np.isfinite(array) & (array != np.trunc(array))
-    elif array.dtype.kind in "iu":
-        if unknown.any():
+    if array.dtype.kind in "iu":
+        if unknown is not None:
             array = np.where(unknown, 0, array)
-        if not _outside_32_bits(array):
-            return array.astype(np.int32), unknown
+        if np.can_cast(array.dtype, np.int32) or not _outside_32_bits(array):
+            return array, unknown
+    elif array.dtype.kind in "Of":
+        if unknown is None:
+            unknown = np.zeros(array.shape, bool)
+        if array.dtype.kind == "O":
+            array, not_whole = _numbers_of_objects(array, unknown, what)
+        else:
+            unknown |= np.isnan(array)
+            array = np.where(unknown, 0, array)
+            not_whole = np.isfinite(array) & (array != np.trunc(array))
     else:
         raise TypeError(f"tickdate: {what} must be integers or whole floats, not {array.dtype}")
     outside = np.asarray(_out_of_range(array), bool)
@@ -428,7 +432,7 @@ def _reading_field(column, errors, what):
     if errors == "raise" and outside.any():
         raise _outside_error(array, what)
     bad = outside if not_whole is None else outside | not_whole
-    unknown |= bad
+    unknown = bad if unknown is None else unknown | bad
     return np.where(bad, 0, array).astype(np.int32), unknown
 
 
@@ -602,13 +606,14 @@ class Zone:
         shape = np.broadcast_shapes(*(np.shape(column) for column in columns.values()))
         records = np.zeros(shape, LOCAL_TIME_DTYPE)
         records["tm_isdst"] = 1
-        unknown = np.zeros(shape, bool)
+        unknown = None
         for name, column in columns.items():
             records[name], unknown_here = _reading_field(column, errors, "reading's " + name)
-            if name in placing:
-                unknown |= unknown_here
+            if name in placing and unknown_here is not None and unknown_here.any():
+                unknown = np.broadcast_to(unknown_here, shape) if unknown is None else unknown | unknown_here
         records = self._with_hint(records, hint)
-        records[unknown] = _NO_TIME_VALUE
+        if unknown is not None:
+            records[unknown] = _NO_TIME_VALUE
         return records
 
     @staticmethod
@@ -689,8 +694,8 @@ def _records_of_datetime64(readings):
     calendar gives: those of the same seconds under UTC. A reading outside
     1970-01-01 00:00:00 to 2038-01-19 03:14:07, or NaT, has no time value
     under any zone, and gets fields that have none."""
-    if np.can_cast(readings.dtype, "M8[s]", casting="safe"):
-        # A unit of a second or more: numpy's cast to seconds multiplies and
+    if np.datetime_data(readings.dtype) != ("s", 1) and np.can_cast(readings.dtype, "M8[s]", casting="safe"):
+        # A unit of more than a second: numpy's cast to seconds multiplies and
         # wraps without a word (2^47 days would land in 1970), so the bounds
         # are compared in the readings' own unit, and only readings inside
         # them are cast.
@@ -698,7 +703,7 @@ def _records_of_datetime64(readings):
         inside = (readings >= first) & (readings <= last)
         seconds = np.where(inside, readings, first).astype("datetime64[s]").view(np.int64)
     else:
-        # A finer unit divides, which cannot overflow.
+        # Seconds, or a finer unit, which the cast divides: it cannot overflow.
         seconds = readings.astype("datetime64[s]").view(np.int64)
         inside = (seconds >= 0) & (seconds <= _INT32_MAX)
     records = _UTC.local_times(np.where(inside, seconds, -1).astype(np.int32))
