@@ -54,7 +54,8 @@ def test_a_missing_field_makes_its_reading_missing(readings):
 
 
 def test_a_single_reading_with_a_missing_field_has_no_time_value():
-    for reading in ({**FIELDS, "tm_min": None}, tickdate.LocalTime(tm_mday=pandas.NA), pandas.NaT):
+    missing_readings = ({**FIELDS, "tm_min": None}, tickdate.LocalTime(tm_mday=pandas.NA), pandas.NaT, None, pandas.NA)
+    for reading in missing_readings:
         assert ZONE.time_of_local(reading) is None
         assert tuple(ZONE.look_up(reading)) == NONE_LOOKUP
     assert ZONE.time_of_local({**FIELDS, "tm_isdst": None}, hint=1) == NOON

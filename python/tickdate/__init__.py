@@ -571,7 +571,9 @@ class Zone:
         no time value: tm_wday and tm_yday, which place nothing, excepted,
         and tm_isdst when `hint` takes its place."""
         _check_errors(errors)
-        if isinstance(readings, _datetime.datetime):
+        if _is_missing(readings):
+            readings = np.datetime64("NaT", "s")
+        elif isinstance(readings, _datetime.datetime):
             if _is_missing_field(readings):
                 readings = np.datetime64("NaT", "s")
             elif readings.tzinfo is not None:
@@ -659,7 +661,8 @@ class Zone:
     def time_of_local(self, reading, hint=None):
         """The time value of one reading (a naive ``datetime.datetime``, a
         :class:`LocalTime`, a ``datetime64`` or a mapping of ``tm_`` fields),
-        or None when it has none; `hint` as for :meth:`times_of_local`.
+        or None when it has none (and for a missing reading: None,
+        ``pandas.NA``, ``NaT``); `hint` as for :meth:`times_of_local`.
 
         >>> import datetime
         >>> Zone().time_of_local(datetime.datetime(2001, 9, 8, 21, 46, 40))
