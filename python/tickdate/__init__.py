@@ -18,7 +18,17 @@ UTC. An integer outside -2147483648..2147483647 raises ``ValueError``
 never wrapped. Input of another dtype than an integer one (floats, NaN
 included, and booleans) raises ``TypeError``. In a sequence or an object
 array, ``None`` and ``pandas.NA`` stand for a missing value, which has no
-local time, as has -1.
+local time, as has -1, and so does a masked element of a masked array.
+
+Readings are naive ``datetime64`` or calendar fields. A reading with a
+missing field (``None``, ``NaN``, ``pandas.NA``, ``NaT``, masked) is a
+missing reading: it has no time value (-1), never a field guessed and
+carried into the others. Fields may be floats that hold whole numbers, as
+a column with NaN is; any other float raises ``ValueError``.
+
+An array the library cannot read in place (unaligned, in the other byte
+order, not C-ordered) is copied once before the call; it is never handed
+over as it is.
 
 >>> import tickdate
 >>> zone = tickdate.Zone()
@@ -32,6 +42,7 @@ import collections.abc
 import dataclasses
 import datetime as _datetime
 import enum
+import math
 import os
 import typing
 
@@ -193,6 +204,30 @@ def _is_missing(value):
     return value is None or (type(value).__name__ == "NAType" and type(value).__module__.startswith("pandas"))
 
 
+def _is_missing_field(value):
+    """A missing value in a reading's field: also NaT, as pandas gives for
+    a missing datetime, and NaN, as a float column holds one."""
+    if isinstance(value, (float, np.floating)):
+        return math.isnan(value)
+    return _is_missing(value) or (type(value).__name__ == "NaTType" and type(value).__module__.startswith("pandas"))
+
+
+def _for_library(array):
+    """`array` as the library reads it: C order, aligned for its dtype and
+    in the host's byte order. An array that is not (a view at an odd offset
+    into a byte buffer, a column read from a big-endian file, a slice with
+    a step) is copied once; the library is never handed one."""
+    if not array.dtype.isnative:
+        return array.astype(array.dtype.newbyteorder("="), order="C")
+    # numpy holds a record of packed fields aligned anywhere; the library
+    # reads its fields as int32.
+    fields = array.dtype.fields
+    alignment = max(field[0].alignment for field in fields.values()) if fields else array.dtype.alignment
+    if array.flags.c_contiguous and array.ctypes.data % alignment == 0:
+        return array
+    return array.copy(order="C")
+
+
 def _check_errors(errors):
     if errors not in ("raise", "coerce"):
         raise ValueError(f"tickdate: errors must be 'raise' or 'coerce', not {errors!r}")
@@ -204,16 +239,21 @@ def _out_of_range(array):
     return (array < _INT32_MIN) | (array > _INT32_MAX)
 
 
+def _position(flat_index, shape):
+    """" at index ..." for an element of an array of `shape`, or nothing for
+    a scalar."""
+    index = np.unravel_index(flat_index, shape)
+    return f" at index {index[0] if len(index) == 1 else index}" if len(shape) else ""
+
+
 def _outside_error(array, what, offset=0, shape=None):
     """The error for the first value of `array` outside 32 bits; `offset` and
     `shape` place a piece of a larger array in its message."""
     first = int(np.flatnonzero(_out_of_range(array))[0])
     shape = array.shape if shape is None else shape
-    index = np.unravel_index(offset + first, shape)
-    position = f" at index {index[0] if len(index) == 1 else index}" if len(shape) else ""
     return ValueError(
-        f"tickdate: {what} {array.reshape(-1)[first]}{position} lies outside the 32-bit range "
-        "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
+        f"tickdate: {what} {array.reshape(-1)[first]}{_position(offset + first, shape)} lies outside the 32-bit "
+        "range -2147483648..2147483647 (errors='coerce' makes it a missing value)"
     )
 
 
@@ -226,7 +266,7 @@ def _narrowed(array, errors, what, into=None, offset=0, shape=None):
     when given), checked, never wrapped; `offset` and `shape` place a piece
     of a larger array in an error's message."""
     if array.dtype == np.int32 and into is None:
-        return np.ascontiguousarray(array)
+        return _for_library(array)
     if _outside_32_bits(array):
         if errors == "raise":
             raise _outside_error(array, what, offset, shape)
@@ -250,7 +290,7 @@ def _time_value_pieces(values, errors):
     array = np.asarray(values)
     if array.dtype == np.int64:
         _check_errors(errors)
-        return array.shape, iter([(0, np.ascontiguousarray(array).reshape(-1))])
+        return array.shape, iter([(0, _for_library(array).reshape(-1))])
     if array.dtype.kind in "iu" and array.dtype != np.int32 and array.size > _PIECE:
         _check_errors(errors)
         flat = array.reshape(-1)
@@ -266,11 +306,16 @@ def _time_value_pieces(values, errors):
     return times.shape, iter([(0, times.reshape(-1))])
 
 
-def _converted_pieces(values, errors, dtype, batch32, batch64):
+def _converted_pieces(values, errors, dtype, none, batch32, batch64):
     """A new array of `dtype` and of the shape of `values`, filled by the
     batch call of each piece of `values`; an int64 piece goes to `batch64`,
     and when some of its values have no local time, those outside 32 bits
-    raise unless `errors` is 'coerce'."""
+    raise unless `errors` is 'coerce'. A masked element of a masked array
+    gets `none`, what a value with no local time gets."""
+    masked = None
+    if np.ma.isMaskedArray(values):
+        masked = np.ma.getmaskarray(values)
+        values = np.where(masked, 0, np.ma.getdata(values)) if masked.any() else np.ma.getdata(values)
     shape, pieces = _time_value_pieces(values, errors)
     out = np.empty(shape, dtype)
     address = out.ctypes.data
@@ -279,6 +324,8 @@ def _converted_pieces(values, errors, dtype, batch32, batch64):
         converted = _checked(batch(times.ctypes.data, times.size, address + start * out.itemsize))
         if converted < times.size and times.dtype == np.int64 and errors == "raise" and _outside_32_bits(times):
             raise _outside_error(times, "time value", 0, shape)
+    if masked is not None:
+        out[masked] = none
     return out
 
 
@@ -320,6 +367,73 @@ def _as_int32(values, errors, what="time value"):
         f"tickdate: {what}s must have an integer dtype, not {array.dtype}"
         + (" (a float column with NaN: convert it to pandas' 'Int64' first)" if array.dtype.kind == "f" else "")
     )
+
+
+def _numbers_of_objects(array, unknown, what):
+    """The numbers of an object array, as an object array of ints, with its
+    missing values marked in `unknown` (and 0 in their place); a float is
+    taken when whole, else kept, and the mask returned marks the finite
+    ones that are not whole."""
+    numbers = np.zeros(array.shape, object)
+    not_whole = np.zeros(array.shape, bool)
+    for index, value in np.ndenumerate(array):
+        if unknown[index] or _is_missing_field(value):
+            unknown[index] = True
+        elif isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer, float, np.floating)):
+            raise TypeError(
+                f"tickdate: {what}s must be numbers or missing values, not {type(value).__name__} ({value!r})"
+                + _position(np.ravel_multi_index(index, array.shape) if array.ndim else 0, array.shape)
+            )
+        elif isinstance(value, (float, np.floating)) and not float(value).is_integer():
+            numbers[index] = float(value)
+            not_whole[index] = math.isfinite(value)
+        else:
+            numbers[index] = int(value)
+    return numbers, not_whole
+
+
+def _reading_field(column, errors, what):
+    """One field of readings as int32, and a mask of the readings it leaves
+    unknown: where it is missing (masked, None, pandas.NA, NaT, NaN) and,
+    with `errors` 'coerce', where it lies outside 32 bits or is not a whole
+    number, both of which raise ValueError otherwise. A missing field is
+    never given a number: carried into its neighbours, any number would
+    make another reading. An integer array with nothing masked, the common
+    case, is returned as it is, with no mask."""
+    unknown = None
+    if np.ma.isMaskedArray(column):
+        unknown = np.ma.getmaskarray(column).copy()
+        column = np.ma.getdata(column)
+    array = np.asarray(column)
+    not_whole = None
+    if array.dtype.kind in "iu":
+        if unknown is not None:
+            array = np.where(unknown, 0, array)
+        if np.can_cast(array.dtype, np.int32) or not _outside_32_bits(array):
+            return array, unknown
+    elif array.dtype.kind in "Of":
+        if unknown is None:
+            unknown = np.zeros(array.shape, bool)
+        if array.dtype.kind == "O":
+            array, not_whole = _numbers_of_objects(array, unknown, what)
+        else:
+            unknown |= np.isnan(array)
+            array = np.where(unknown, 0, array)
+            not_whole = np.isfinite(array) & (array != np.trunc(array))
+    else:
+        raise TypeError(f"tickdate: {what} must be integers or whole floats, not {array.dtype}")
+    outside = np.asarray(_out_of_range(array), bool)
+    if errors == "raise" and not_whole is not None and not_whole.any():
+        first = int(np.flatnonzero(not_whole)[0])
+        raise ValueError(
+            f"tickdate: {what} {array.reshape(-1)[first]}{_position(first, array.shape)} is not a whole number "
+            "(errors='coerce' makes its reading missing)"
+        )
+    if errors == "raise" and outside.any():
+        raise _outside_error(array, what)
+    bad = outside if not_whole is None else outside | not_whole
+    unknown = bad if unknown is None else unknown | bad
+    return np.where(bad, 0, array).astype(np.int32), unknown
 
 
 def _checked(converted):
@@ -409,6 +523,7 @@ class Zone:
             values,
             errors,
             LOCAL_TIME_DTYPE,
+            np.zeros((), LOCAL_TIME_DTYPE),
             lambda times, count, out: _c.tickdate_local_times_of(self._pointer, times, count, out, None),
             lambda times, count, out: _c.tickdate_local_times_of_int64(self._pointer, times, count, out, None),
         )
@@ -425,6 +540,7 @@ class Zone:
             values,
             errors,
             "datetime64[s]",
+            np.datetime64("NaT"),
             lambda times, count, out: _c.tickdate_wall_seconds_of(self._pointer, times, count, out, None),
             lambda times, count, out: _c.tickdate_wall_seconds_of_int64(self._pointer, times, count, out, None),
         )
@@ -450,45 +566,60 @@ class Zone:
     # --- From local readings ------------------------------------------------
 
     def _readings(self, readings, hint, errors):
-        """`readings` as a C-ordered array of LOCAL_TIME_DTYPE, with the hint."""
+        """`readings` as an array of LOCAL_TIME_DTYPE as the library reads it,
+        with the hint. A reading with a missing field gets fields that have
+        no time value: tm_wday and tm_yday, which place nothing, excepted,
+        and tm_isdst when `hint` takes its place."""
         _check_errors(errors)
-        if isinstance(readings, _datetime.datetime):
-            if readings.tzinfo is not None:
+        if _is_missing(readings):
+            readings = np.datetime64("NaT", "s")
+        elif isinstance(readings, _datetime.datetime):
+            if _is_missing_field(readings):
+                readings = np.datetime64("NaT", "s")
+            elif readings.tzinfo is not None:
                 raise ValueError("tickdate: a reading is a naive datetime, with no tzinfo")
-            readings = np.datetime64(readings.replace(microsecond=0), "s")
+            else:
+                readings = np.datetime64(readings.replace(microsecond=0), "s")
         elif isinstance(readings, LocalTime):
             readings = readings._asdict()
+        placing = _READING_FIELDS + (("tm_isdst",) if hint is None else ())
         # A mapping of fields: a dict, or a DataFrame's columns.
         if isinstance(readings, collections.abc.Mapping) or hasattr(readings, "columns"):
-            columns = {name: np.asarray(readings[name]) for name in readings.keys() if name in _FIELDS}
+            columns = {name: readings[name] for name in readings.keys() if name in _FIELDS}
             missing = [name for name in _READING_FIELDS if name not in columns]
             if missing:
                 raise ValueError(f"tickdate: a reading needs the fields {', '.join(missing)}")
-            shape = np.broadcast_shapes(*(column.shape for column in columns.values()))
-            records = np.zeros(shape, LOCAL_TIME_DTYPE)
-            records["tm_isdst"] = 1
-            for name, column in columns.items():
-                records[name] = _as_int32(column, errors, "reading's " + name)
         else:
-            readings = np.asarray(readings)
+            if not np.ma.isMaskedArray(readings):
+                readings = np.asarray(readings)
             if readings.dtype.kind == "M":
-                records = _records_of_datetime64(readings)
-            elif readings.dtype.names is not None:
-                if readings.dtype == LOCAL_TIME_DTYPE and hint is None:
-                    return np.ascontiguousarray(readings)
-                missing = [name for name in _READING_FIELDS if name not in readings.dtype.names]
-                if missing:
-                    raise ValueError(f"tickdate: a reading needs the fields {', '.join(missing)}")
-                records = np.zeros(readings.shape, LOCAL_TIME_DTYPE)
-                records["tm_isdst"] = 1
-                for name in _FIELDS:
-                    if name in readings.dtype.names:
-                        records[name] = _as_int32(readings[name], errors, "reading's " + name)
-            else:
+                return self._with_hint(_records_of_datetime64(np.ma.filled(readings, np.datetime64("NaT"))), hint)
+            if readings.dtype.names is None:
                 raise TypeError(
                     "tickdate: readings are naive datetime64, a structured array or a mapping of tm_ fields, "
                     f"not {readings.dtype}"
                 )
+            if readings.dtype == LOCAL_TIME_DTYPE and hint is None and not np.ma.isMaskedArray(readings):
+                return _for_library(readings)
+            missing = [name for name in _READING_FIELDS if name not in readings.dtype.names]
+            if missing:
+                raise ValueError(f"tickdate: a reading needs the fields {', '.join(missing)}")
+            columns = {name: readings[name] for name in _FIELDS if name in readings.dtype.names}
+        shape = np.broadcast_shapes(*(np.shape(column) for column in columns.values()))
+        records = np.zeros(shape, LOCAL_TIME_DTYPE)
+        records["tm_isdst"] = 1
+        unknown = None
+        for name, column in columns.items():
+            records[name], unknown_here = _reading_field(column, errors, "reading's " + name)
+            if name in placing and unknown_here is not None and unknown_here.any():
+                unknown = np.broadcast_to(unknown_here, shape) if unknown is None else unknown | unknown_here
+        records = self._with_hint(records, hint)
+        if unknown is not None:
+            records[unknown] = _NO_TIME_VALUE
+        return records
+
+    @staticmethod
+    def _with_hint(records, hint):
         if hint is not None:
             hint = np.asarray(hint)
             if hint.dtype.kind not in "biu":
@@ -502,12 +633,18 @@ class Zone:
         first reading, or NaT).
 
         `readings` are naive ``datetime64`` of any unit (whole seconds are
-        taken, rounding down; outside 1970..2037 and NaT there is no time
-        value, never an error), a structured array with the ``tm_`` fields of
-        :data:`LOCAL_TIME_DTYPE` (``tm_isdst``, when present, is each one's
-        hint; fields may lie outside their ranges and carry over), or a
-        mapping (a dict, a DataFrame) of such fields as arrays that
-        broadcast together. `hint`, a scalar or an array that broadcasts to
+        taken, rounding down; outside 1970..2037, however far out, and NaT
+        there is no time value, never an error), a structured array with the
+        ``tm_`` fields of :data:`LOCAL_TIME_DTYPE` (``tm_isdst``, when
+        present, is each one's hint; fields may lie outside their ranges and
+        carry over), or a mapping (a dict, a DataFrame) of such fields as
+        arrays that broadcast together. A field is an integer, a float that
+        holds one, or missing (``None``, ``NaN``, ``pandas.NA``, ``NaT``,
+        masked): a reading with a missing field has no time value, nor has
+        one with a field that is not a whole number or lies outside 32 bits
+        when `errors` is 'coerce' (else ``ValueError``). ``tm_wday`` and
+        ``tm_yday`` are ignored, and ``tm_isdst`` where `hint` is given.
+        `hint`, a scalar or an array that broadcasts to
         the readings, says how to read the repeated hour: non-zero (the
         default) daylight time, the first pass; zero standard time. A
         reading in the skipped hour is read as standard time.
@@ -524,7 +661,8 @@ class Zone:
     def time_of_local(self, reading, hint=None):
         """The time value of one reading (a naive ``datetime.datetime``, a
         :class:`LocalTime`, a ``datetime64`` or a mapping of ``tm_`` fields),
-        or None when it has none; `hint` as for :meth:`times_of_local`.
+        or None when it has none (and for a missing reading: None,
+        ``pandas.NA``, ``NaT``); `hint` as for :meth:`times_of_local`.
 
         >>> import datetime
         >>> Zone().time_of_local(datetime.datetime(2001, 9, 8, 21, 46, 40))
@@ -559,11 +697,27 @@ def _records_of_datetime64(readings):
     calendar gives: those of the same seconds under UTC. A reading outside
     1970-01-01 00:00:00 to 2038-01-19 03:14:07, or NaT, has no time value
     under any zone, and gets fields that have none."""
-    seconds = readings.astype("datetime64[s]").view(np.int64)
-    inside = (seconds >= 0) & (seconds <= _INT32_MAX)
+    if np.datetime_data(readings.dtype) != ("s", 1) and np.can_cast(readings.dtype, "M8[s]", casting="safe"):
+        # A unit of more than a second: numpy's cast to seconds multiplies and
+        # wraps without a word (2^47 days would land in 1970), so the bounds
+        # are compared in the readings' own unit, and only readings inside
+        # them are cast.
+        first, last = (np.datetime64(bound, "s").astype(readings.dtype) for bound in (0, _INT32_MAX))
+        inside = (readings >= first) & (readings <= last)
+        seconds = np.where(inside, readings, first).astype("datetime64[s]").view(np.int64)
+    else:
+        # Seconds, or a finer unit, which the cast divides: it cannot overflow.
+        seconds = readings.astype("datetime64[s]").view(np.int64)
+        inside = (seconds >= 0) & (seconds <= _INT32_MAX)
     records = _UTC.local_times(np.where(inside, seconds, -1).astype(np.int32))
+    records[~inside] = _NO_TIME_VALUE
     records["tm_isdst"] = 1
     return records
+
+
+#: The fields of a reading that has no time value under any zone: the year
+#: 1900, outside the years a reading converts in.
+_NO_TIME_VALUE = np.zeros((), LOCAL_TIME_DTYPE)
 
 
 _UTC = Zone("UTC0")

@@ -2,7 +2,9 @@
 
 Where the library comes from, first found first used:
 
-1. the path in the environment variable ``TICKDATE_LIBRARY``, when set;
+1. the path in the environment variable ``TICKDATE_LIBRARY``, when set
+   (set and empty, or naming no usable library, is an ``ImportError`` that
+   names it: a wrong copy is never replaced by another in silence);
 2. ``libtickdate.so.2`` as the dynamic loader finds it (the installed
    ``libtickdate2`` package, or ``LD_LIBRARY_PATH``);
 3. whatever ``ctypes.util.find_library("tickdate")`` names.
@@ -70,11 +72,17 @@ class CLocalLookup(ctypes.Structure):
 
 
 def _open():
+    """The library, and where it came from for a message."""
     explicit = os.environ.get("TICKDATE_LIBRARY")
-    if explicit:
-        return ctypes.CDLL(explicit)
+    if explicit is not None:
+        if not explicit:
+            raise ImportError("tickdate: TICKDATE_LIBRARY is set but empty; unset it, or set it to the library's path")
+        try:
+            return ctypes.CDLL(explicit), f"TICKDATE_LIBRARY={explicit!r}"
+        except OSError as error:
+            raise ImportError(f"tickdate: TICKDATE_LIBRARY={explicit!r} cannot be loaded: {error}") from error
     try:
-        return ctypes.CDLL(SONAME)
+        return ctypes.CDLL(SONAME), SONAME
     except OSError:
         pass
     found = ctypes.util.find_library("tickdate")
@@ -83,10 +91,13 @@ def _open():
             "tickdate: the shared library " + SONAME + " was not found; install the "
             "libtickdate2 package, or set TICKDATE_LIBRARY to the library's path"
         )
-    return ctypes.CDLL(found)
+    try:
+        return ctypes.CDLL(found), repr(found)
+    except OSError as error:
+        raise ImportError(f"tickdate: {found!r} cannot be loaded: {error}") from error
 
 
-def _bind(library):
+def _bind(library, origin):
     zone_p = ctypes.POINTER(CZone)
     size = ctypes.c_size_t
     address = ctypes.c_void_p
@@ -106,14 +117,18 @@ def _bind(library):
         "tickdate_look_up_locals": (size, [zone_p, address, size, address]),
     }
     for name, (result, arguments) in signatures.items():
-        function = getattr(library, name)
+        try:
+            function = getattr(library, name)
+        except AttributeError:
+            raise ImportError(f"tickdate: {origin} is not " + SONAME + f": it has no {name}") from None
         function.restype = result
         function.argtypes = arguments
     return library
 
 
 # A CDLL, not a PyDLL: every call releases the GIL while the library runs.
-library = _bind(_open())
+library, _origin = _open()
+library = _bind(library, _origin)
 version = library.tickdate_version().decode("ascii")
 if not version.startswith("2."):
-    raise ImportError("tickdate: " + SONAME + " is needed, the library loaded is " + version)
+    raise ImportError(f"tickdate: {SONAME} is needed, the library loaded ({_origin}) is {version}")
