@@ -69,6 +69,53 @@ class CLocalLookup(ctypes.Structure):
     ]
 
 
+# The check of a TZ value for other programs' syntax (tickdate_tz_report).
+TZ_MAX_FINDINGS = 24
+TZ_SUGGESTION_SIZE = 256
+
+
+class CZoneReading(ctypes.Structure):
+    _fields_ = [
+        ("rule", CZoneRule),
+        ("stop", ctypes.c_int32),
+        ("rejected_field", ctypes.c_int32),
+        ("failure", ctypes.c_int32),
+        ("rejected_at", ctypes.c_size_t),
+        ("offset_end", ctypes.c_size_t),
+    ]
+
+
+class CTzFinding(ctypes.Structure):
+    _fields_ = [
+        ("kind", ctypes.c_int32),
+        ("field", ctypes.c_int32),
+        ("at", ctypes.c_size_t),
+        ("length", ctypes.c_size_t),
+        ("number", ctypes.c_int64),
+    ]
+
+
+class CTzReport(ctypes.Structure):
+    _fields_ = [
+        ("reading", CZoneReading),
+        ("ignored_at", ctypes.c_size_t),
+        ("ignored_length", ctypes.c_size_t),
+        ("count", ctypes.c_int32),
+        ("findings", CTzFinding * TZ_MAX_FINDINGS),
+        ("common_first_year", ctypes.c_int32),
+        ("common_last_year", ctypes.c_int32),
+        ("suggestion_length", ctypes.c_size_t),
+        ("suggestion", ctypes.c_char * TZ_SUGGESTION_SIZE),
+    ]
+
+
+def _bind_check(library):
+    library.tickdate_check_tz_value.restype = ctypes.c_int32
+    library.tickdate_check_tz_value.argtypes = [ctypes.c_char_p, ctypes.POINTER(CTzReport)]
+    library.tickdate_foreign_kind_name.restype = ctypes.c_char_p
+    library.tickdate_foreign_kind_name.argtypes = [ctypes.c_int32]
+
+
 def _open():
     explicit = os.environ.get("TICKDATE_LIBRARY")
     if explicit:
@@ -114,6 +161,7 @@ def _bind(library):
 
 # A CDLL, not a PyDLL: every call releases the GIL while the library runs.
 library = _bind(_open())
+_bind_check(library)
 version = library.tickdate_version().decode("ascii")
 if not version.startswith("2."):
     raise ImportError("tickdate: " + SONAME + " is needed, the library loaded is " + version)
