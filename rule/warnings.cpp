@@ -56,34 +56,29 @@ std::string read_as_words(std::int64_t seconds_west) {
     return seconds_west == 0 ? std::string("read as UTC") : "read as " + offset_words(seconds_west);
 }
 
-// The message of one finding in the text `text`.
-std::string message_of(std::string_view text, const TzCheck& check, const TzFinding& finding) {
-    const ZoneReading& reading = check.reading;
-    const std::string_view span = text.substr(finding.at, finding.length);
+// The messages of the names' findings.
+std::string name_message(std::string_view span, const ZoneReading& reading,
+                         const TzFinding& finding) {
+    if (finding.kind == ForeignKind::QuotedName) {
+        return quoted(span) + " is a quoted name, another program's syntax: tickdate takes " +
+               (finding.number == 0
+                    ? "the first three bytes as the name, " + quoted(reading.rule.std_name)
+                    : "the three bytes after the offset as the daylight name, " +
+                          quoted(reading.rule.dst_name));
+    }
+    if (finding.number == 0) {
+        return "the name " + quoted(span) + " has more than three letters: tickdate takes " +
+               quoted(reading.rule.std_name) + " and reads the rest as the offset";
+    }
+    return "the daylight name " + quoted(span) + " has more than three letters: tickdate takes " +
+           (reading.stop >= ReadingStop::DaylightName
+                ? quoted(reading.rule.dst_name) + " and reads the rest as the window"
+                : std::string("no daylight name"));
+}
+
+// The messages of the offsets' findings.
+std::string offset_message(std::string_view text, std::string_view span, const TzFinding& finding) {
     switch (finding.kind) {
-        case ForeignKind::AreaLocation:
-            return quoted(text) +
-                   " looks like a zone name of another program's zone database, "
-                   "which tickdate never reads: it reads " +
-                   reading_summary(reading) +
-                   (finding.number != 0 ? common_rule_note(check) : std::string());
-        case ForeignKind::QuotedName:
-            return quoted(span) + " is a quoted name, another program's syntax: tickdate takes " +
-                   (finding.number == 0
-                        ? "the first three bytes as the name, " + quoted(reading.rule.std_name)
-                        : "the three bytes after the offset as the daylight name, " +
-                              quoted(reading.rule.dst_name));
-        case ForeignKind::LongName:
-            if (finding.number == 0) {
-                return "the name " + quoted(span) +
-                       " has more than three letters: tickdate takes " +
-                       quoted(reading.rule.std_name) + " and reads the rest as the offset";
-            }
-            return "the daylight name " + quoted(span) +
-                   " has more than three letters: tickdate takes " +
-                   (reading.stop >= ReadingStop::DaylightName
-                        ? quoted(reading.rule.dst_name) + " and reads the rest as the window"
-                        : std::string("no daylight name"));
         case ForeignKind::UtcOffsetSign:
             return quoted(span) +
                    " counts the offset west of UTC, as every offset in tickdate's syntax does: "
@@ -100,24 +95,47 @@ std::string message_of(std::string_view text, const TzCheck& check, const TzFind
             return "in the offset " + quoted(span) +
                    " each part has its own sign, so the hours count east and the rest west: " +
                    "it is " + offset_words(finding.number);
-        case ForeignKind::DaylightOffset:
+        default:
             return quoted(span) +
                    " after the daylight name is an offset of daylight time, another program's "
                    "syntax: here daylight time is the window's shift ahead of standard time";
+    }
+}
+
+// Numbers in TZ are read modulo 2^32.
+std::string wrapped_message(std::string_view span, const ZoneReading& reading,
+                            const TzFinding& finding) {
+    if (finding.field == 0) {
+        return "the offset " + std::string(span) + " wraps to " + decimal(finding.number) + ": " +
+               read_as_words(make_zone(reading.rule).offset_seconds());
+    }
+    return "the " + std::string(field_names[finding.field - 1]) + " " + std::string(span) +
+           " wraps to " + decimal(finding.number);
+}
+
+// The message of one finding in the text `text`.
+std::string message_of(std::string_view text, const TzCheck& check, const TzFinding& finding) {
+    const ZoneReading& reading = check.reading;
+    const std::string_view span = text.substr(finding.at, finding.length);
+    switch (finding.kind) {
+        case ForeignKind::AreaLocation:
+            return quoted(text) +
+                   " looks like a zone name of another program's zone database, "
+                   "which tickdate never reads: it reads " +
+                   reading_summary(reading) +
+                   (finding.number != 0 ? common_rule_note(check) : std::string());
         case ForeignKind::WindowForm:
             return quoted(span) +
                    " gives the window in another program's M/J form, which tickdate does not "
                    "read: here the window is nine numbers";
+        case ForeignKind::QuotedName:
+        case ForeignKind::LongName:
+            return name_message(span, reading, finding);
         case ForeignKind::WrappedNumber:
-            // Numbers in TZ are read modulo 2^32.
-            if (finding.field == 0) {
-                return "the offset " + std::string(span) + " wraps to " + decimal(finding.number) +
-                       ": " + read_as_words(make_zone(reading.rule).offset_seconds());
-            }
-            return "the " + std::string(field_names[finding.field - 1]) + " " + std::string(span) +
-                   " wraps to " + decimal(finding.number);
+            return wrapped_message(span, reading, finding);
+        default:
+            return offset_message(text, span, finding);
     }
-    return {};
 }
 
 }  // namespace
@@ -128,6 +146,7 @@ bool offset_beyond_day(const ZoneRule& rule) {
 
 std::vector<ForeignWarning> foreign_warnings(const char* tz_value, const TzCheck& check) {
     std::vector<ForeignWarning> warnings;
+    warnings.reserve(static_cast<std::size_t>(check.count));
     for (std::int32_t i = 0; i < check.count; ++i) {
         warnings.push_back({check.findings[i].kind, message_of(tz_value, check, check.findings[i]),
                             check.suggestion});

@@ -54,6 +54,11 @@ void keep_printable_only(BoundedText& spelling) {
     }
 }
 
+// Where `part`, a view into `text`, starts in it.
+std::size_t position_of(std::string_view text, std::string_view part) {
+    return static_cast<std::size_t>(part.data() - text.data());
+}
+
 // The suggestion of `check`: the spelling if it fits and is printable.
 void store_suggestion(BoundedText& spelling, TzCheck& check) {
     keep_printable_only(spelling);
@@ -94,9 +99,8 @@ void find_long_names(const Findings& f, const ForeignReading& foreign) {
         f.add(ForeignKind::LongName, 0, foreign.std_name.size(), 0);
     }
     if (foreign.dst_name.size() > name_length) {
-        f.add(ForeignKind::LongName,
-              static_cast<std::size_t>(foreign.dst_name.data() - f.text.data()),
-              foreign.dst_name.size(), 1);
+        f.add(ForeignKind::LongName, position_of(f.text, foreign.dst_name), foreign.dst_name.size(),
+              1);
     }
 }
 
@@ -125,10 +129,8 @@ void find_mixed_signs(const Findings& f, const ForeignReading& foreign) {
     for (const OffsetText* offset : {&foreign.std_offset, &foreign.dst_offset}) {
         if (has_mixed_signs(*offset)) {
             const std::string_view last = offset->parts[offset->count - 1];
-            const std::size_t at =
-                static_cast<std::size_t>(offset->parts[0].data() - f.text.data());
-            const std::size_t end =
-                static_cast<std::size_t>(last.data() - f.text.data()) + last.size();
+            const std::size_t at = position_of(f.text, offset->parts[0]);
+            const std::size_t end = position_of(f.text, last) + last.size();
             f.add(ForeignKind::MixedSignOffset, at, end - at, offset->own_seconds);
         }
     }
@@ -136,8 +138,7 @@ void find_mixed_signs(const Findings& f, const ForeignReading& foreign) {
 
 void find_daylight_offset(const Findings& f, const ForeignReading& foreign) {
     if (foreign.dst_offset.present) {
-        f.add(ForeignKind::DaylightOffset,
-              static_cast<std::size_t>(foreign.dst_offset_text.data() - f.text.data()),
+        f.add(ForeignKind::DaylightOffset, position_of(f.text, foreign.dst_offset_text),
               foreign.dst_offset_text.size());
     }
 }
