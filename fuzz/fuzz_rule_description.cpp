@@ -1,10 +1,13 @@
 // tickdate-rule's description of any TZ value in any listed year: its text,
 // JSON and warnings are printable ASCII lines whatever bytes the value
 // holds, and its changes of the clock lie in the year, in order, each on the
-// other side of daylight saving from the value before it.
+// other side of daylight saving from the value before it. The library's
+// check of the value places every finding within the text and offers a
+// suggestion of printable ASCII that fits its buffer or is none.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "description.h"
@@ -77,6 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(is_daylight(before.tm_isdst) != is_daylight(after.tm_isdst),
                       "a change crosses daylight saving");
         fuzz::require(after.tm_year + 1900 == year, "a change in its year");
+    }
+    const tickdate::TzCheck check = tickdate::check_tz_value(tz_value.get());
+    fuzz::require(check.count >= 0 && check.count <= tickdate::max_tz_findings, "findings fit");
+    const std::size_t length = std::strlen(tz_value.get());
+    for (std::int32_t i = 0; i < check.count; ++i) {
+        fuzz::require(check.findings[i].at + check.findings[i].length <= length,
+                      "a finding within the text");
+    }
+    fuzz::require(check.ignored_at + check.ignored_length <= length, "ignored bytes in the text");
+    const std::size_t suggested = std::strlen(check.suggestion);
+    fuzz::require(suggested == check.suggestion_length ||
+                      (suggested == 0 && check.suggestion_length >= tickdate::tz_suggestion_size),
+                  "a suggestion whole or none");
+    for (std::size_t i = 0; i < suggested; ++i) {
+        fuzz::require(check.suggestion[i] >= 0x20 && check.suggestion[i] < 0x7f,
+                      "a suggestion of printable ASCII");
     }
     fuzz::require(tickdate::description_status(description) ==
                       (description.ignored.empty() && description.warnings.empty() ? 0 : 1),

@@ -84,10 +84,11 @@ RuleDescription describe_rule(TzSource source, const char* tz_value, std::int32_
     RuleDescription description;
     description.source = source;
     description.tz_value = tz_value;
-    description.reading = read_tz_value(tz_value);
+    const TzCheck check = check_tz_value(tz_value);
+    description.reading = check.reading;
     description.zone = make_zone(description.reading.rule);
     description.ignored = ignored_parts(tz_value, description.reading);
-    description.warnings = foreign_warnings(tz_value, description.reading);
+    description.warnings = foreign_warnings(tz_value, check);
     description.year = year;
     const YearClockChanges changes = clock_changes(description.zone, year);
     description.changes.assign(changes.changes, changes.changes + changes.count);

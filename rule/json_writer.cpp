@@ -89,7 +89,7 @@ void json_ignored_and_warnings(std::string& text, const RuleDescription& descrip
     json_literal(text, "warnings", "[");
     for (const ForeignWarning& warning : description.warnings) {
         json_literal(text, nullptr, "{");
-        json_bytes(text, "form", form_name(warning.form));
+        json_bytes(text, "form", foreign_kind_name(warning.form));
         json_bytes(text, "message", warning.message);
         if (warning.suggestion.empty()) {
             json_literal(text, "suggestion", "null");

@@ -1,6 +1,6 @@
-// Warnings for TZ values written for other programs: each mark of another
-// program's syntax that tickdate reads differently, with the tickdate
-// spelling that was probably meant.
+// Warnings for TZ values written for other programs, and for numbers that
+// tickdate does not read as written: the library's findings in words, each
+// with the tickdate spelling that was probably meant.
 #ifndef TICKDATE_RULE_WARNINGS_H
 #define TICKDATE_RULE_WARNINGS_H
 
@@ -11,31 +11,15 @@
 
 namespace tickdate {
 
-// Signs that a value was written in another program's TZ syntax.
-enum class ForeignForm {
-    AreaLocation,     // "America/New_York", "Etc/UTC", ":/etc/localtime"
-    WindowForm,       // ",M3.2.0,M11.1.0" or ",J60,J300" window ends
-    QuotedName,       // "<+0530>-5:30"
-    LongName,         // "CEST", "AEST": more than three letters
-    OffsetBeyondDay,  // more than 24 hours either way
-    MixedSignOffset,  // "-5:30": the minutes count west while the hours count east
-    DaylightOffset,   // "EST5EDT4": an offset after the daylight name
-    UtcOffsetSign,    // "UTC-5", "GMT+1": read as counting west
-};
-
 struct ForeignWarning {
-    ForeignForm form;
+    ForeignKind form;
     std::string message;     // one line, without the program's name or a newline
     std::string suggestion;  // the tickdate spelling probably meant; empty when none follows
 };
 
-// Warnings for the marks of other programs' TZ syntax in `tz_value`, as
-// tickdate read it into `reading`.
+// The findings of check_tz_value(tz_value) in words.
 [[nodiscard]] std::vector<ForeignWarning> foreign_warnings(const char* tz_value,
-                                                           const ZoneReading& reading);
-
-// The JSON name of a form: "area_location".
-[[nodiscard]] const char* form_name(ForeignForm form);
+                                                           const TzCheck& check);
 
 // Whether the rule's offset lies beyond a day either way, so that the
 // conversions use fallback_offset_seconds.

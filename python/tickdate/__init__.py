@@ -45,6 +45,7 @@ import enum
 import math
 import os
 import typing
+import warnings
 
 import numpy as np
 
@@ -57,7 +58,10 @@ __all__ = [
     "LocalKind",
     "LocalTime",
     "Lookup",
+    "ForeignTzWarning",
     "Rule",
+    "TzFinding",
+    "TzReport",
     "Zone",
     "library_version",
 ]
@@ -190,6 +194,105 @@ class Rule:
             value = getattr(rule, field.name)
             values[field.name] = os.fsdecode(value) if field.name.endswith("_name") else int(value)
         return cls(**values)
+
+
+# --- Values written for other programs -----------------------------------
+
+# The kinds of finding that only another program's TZ syntax has: a zone
+# name, an M/J window, a quoted or four-letter name, an offset after the
+# daylight name, and an offset of UTC or GMT with a sign, which other
+# programs count east. The others (an offset beyond a day, "-5:30" read
+# with each part's own sign, a number past 32 bits) are tickdate's syntax
+# read in a way that is easily not meant.
+_PLAINLY_FOREIGN = frozenset(
+    ("area_location", "window_form", "quoted_name", "long_name", "daylight_offset", "utc_offset_sign")
+)
+
+
+class ForeignTzWarning(UserWarning):
+    """A ``TZ`` text in tickdate's syntax that is read otherwise than its
+    writer probably meant (see :meth:`Zone.check`)."""
+
+
+class TzFinding(typing.NamedTuple):
+    """One finding of :meth:`Zone.check`: its ``kind`` ("area_location",
+    "window_form", "quoted_name", "offset_beyond_day",
+    "mixed_sign_offset", "daylight_offset", "utc_offset_sign",
+    "wrapped_number"), the part of the text it stands at (``text``, of the
+    text's type), and ``field`` and ``number`` as ``tickdate_tz_finding``
+    gives them."""
+
+    kind: str
+    text: typing.Union[str, bytes]
+    field: int
+    number: int
+
+
+@dataclasses.dataclass(frozen=True)
+class TzReport:
+    """What :meth:`Zone.check` found in a ``TZ`` text.
+
+    ``rule`` is the :class:`Rule` that tickdate reads from it, whatever was
+    found; ``ignored`` the part of the text that the reading ignored (a
+    value of one or two bytes, or a window that fails), or ``None``;
+    ``findings`` the marks of other programs' syntax and the numbers that do
+    not read as written; ``foreign`` whether any of them is plainly another
+    program's syntax, which :class:`Zone` refuses; ``suggestion`` the value
+    in tickdate's syntax that was probably meant, or ``None``;
+    ``common_years`` for a zone name with a common rule, the years in which
+    the suggestion gives that zone's local time.
+    """
+
+    rule: Rule
+    ignored: typing.Optional[typing.Union[str, bytes]]
+    findings: typing.Tuple[TzFinding, ...]
+    foreign: bool
+    suggestion: typing.Optional[str]
+    common_years: typing.Optional[typing.Tuple[int, int]]
+
+
+def _tz_bytes(tz):
+    if isinstance(tz, str):
+        tz = os.fsencode(tz)
+    elif tz is not None and not isinstance(tz, bytes):
+        raise TypeError(f"tickdate: a zone is made from a TZ text, a Rule or None, not {type(tz).__name__}")
+    if tz is not None and b"\0" in tz:
+        raise ValueError("tickdate: a TZ text holds no NUL byte")
+    return tz
+
+
+def _check_tz(text):
+    encoded = _tz_bytes(text)
+    report = _library.CTzReport()
+    _c.tickdate_check_tz_value(encoded, _library.ctypes.byref(report))
+
+    def part(at, length):
+        piece = encoded[at : at + length]
+        return os.fsdecode(piece) if isinstance(text, str) else piece
+
+    findings = tuple(
+        TzFinding(
+            _c.tickdate_foreign_kind_name(finding.kind).decode("ascii"),
+            part(finding.at, finding.length),
+            int(finding.field),
+            int(finding.number),
+        )
+        for finding in report.findings[: report.count]
+    )
+    return TzReport(
+        rule=Rule._from_c(report.reading.rule),
+        ignored=part(report.ignored_at, report.ignored_length) if report.ignored_length else None,
+        findings=findings,
+        foreign=any(finding.kind in _PLAINLY_FOREIGN for finding in findings),
+        suggestion=report.suggestion.decode("ascii") or None,
+        common_years=(int(report.common_first_year), int(report.common_last_year)) if report.common_first_year else None,
+    )
+
+
+def _foreign_message(text, report):
+    kinds = ", ".join(dict.fromkeys(finding.kind for finding in report.findings))
+    meant = f"probably meant: {report.suggestion!r}" if report.suggestion else "no tickdate spelling follows from it"
+    return f"tickdate: {text!r} looks written for another program's TZ syntax ({kinds}), which tickdate reads otherwise; {meant}"
 
 
 def _int32(value, what):
@@ -450,10 +553,28 @@ class Zone:
     """A zone rule with the tables the library derives from it.
 
     ``Zone()`` is the built-in rule; ``Zone(tz)`` reads a ``TZ`` text (``str``
-    or ``bytes``) in tickdate's own syntax, as the tickdate command does,
-    never failing (what it cannot read it leaves out); ``Zone(rule)`` takes
-    a :class:`Rule`. A zone is immutable, may be shared between threads, and
+    or ``bytes``) in tickdate's own syntax, as the tickdate command does
+    (what it cannot read it leaves out); ``Zone(rule)`` takes a
+    :class:`Rule`. A zone is immutable, may be shared between threads, and
     pickles as its rule.
+
+    A text that is plainly written for another program (a zone name such as
+    ``"Europe/Berlin"`` or ``":/etc/localtime"``, an ``M``/``J`` window, a
+    ``<quoted>`` or four-letter name, an offset after the daylight name, or
+    ``"UTC-5"``, which other programs count east) raises ``ValueError``
+    naming what was found and the value probably meant, since tickdate
+    would read it into a plausible and wrong rule. A text in tickdate's
+    syntax that reads otherwise than it seems (an offset beyond a day, the
+    minutes of ``"-5:30"`` counted west, a number past 32 bits) gives a
+    :class:`ForeignTzWarning`. With ``foreign="allow"`` the text is read as
+    the command reads it, without either; :meth:`check` tells what it finds.
+
+    >>> Zone("Europe/Berlin")
+    Traceback (most recent call last):
+    ...
+    ValueError: tickdate: 'Europe/Berlin' looks written for another program's TZ syntax (area_location), which tickdate reads otherwise; probably meant: 'CET-1CES,3,-1,0,7200,10,-1,0,10800,3600'
+    >>> Zone("Europe/Berlin", foreign="allow").rule.std_name
+    'Eur'
 
     >>> zone = Zone("CET-1CES,3,-1,0,7200,10,-1,0,10800,3600")
     >>> zone.rule.minutes_west, zone.rule.dst_name
@@ -465,20 +586,40 @@ class Zone:
 
     __slots__ = ("_zone", "_pointer", "_rule")
 
-    def __init__(self, tz=None):
+    def __init__(self, tz=None, foreign="raise"):
+        if foreign not in ("raise", "allow"):
+            raise ValueError(f"tickdate: foreign must be 'raise' or 'allow', not {foreign!r}")
         self._zone = _library.CZone()
         self._pointer = _library.ctypes.pointer(self._zone)
         if isinstance(tz, Rule):
             _c.tickdate_make_zone(self._pointer, _library.ctypes.byref(tz._to_c()))
         else:
-            if isinstance(tz, str):
-                tz = os.fsencode(tz)
-            elif tz is not None and not isinstance(tz, bytes):
-                raise TypeError(f"tickdate: a zone is made from a TZ text, a Rule or None, not {type(tz).__name__}")
-            if tz is not None and b"\0" in tz:
-                raise ValueError("tickdate: a TZ text holds no NUL byte")
-            _c.tickdate_zone_from_tz(self._pointer, tz)
+            encoded = _tz_bytes(tz)
+            if tz is not None and foreign == "raise":
+                report = _check_tz(tz)
+                if report.foreign:
+                    raise ValueError(_foreign_message(tz, report))
+                if report.findings:
+                    warnings.warn(_foreign_message(tz, report), ForeignTzWarning, stacklevel=2)
+            _c.tickdate_zone_from_tz(self._pointer, encoded)
         self._rule = Rule._from_c(_c.tickdate_zone_rule_of(self._pointer))
+
+    @staticmethod
+    def check(tz):
+        """What tickdate makes of the ``TZ`` text `tz` (``str`` or ``bytes``,
+        ``None``: not set), as a :class:`TzReport`: the rule read, the part
+        ignored, the marks of other programs' syntax and the numbers that do
+        not read as written, and the value probably meant.
+
+        >>> report = Zone.check("America/New_York")
+        >>> report.foreign, [finding.kind for finding in report.findings], report.suggestion
+        (True, ['area_location'], 'EST5EDT,3,2,0,7200,11,1,0,7200,3600')
+        >>> Zone.check("EST4294967296").findings
+        (TzFinding(kind='wrapped_number', text='4294967296', field=0, number=0),)
+        >>> Zone.check("EST5EDT").findings
+        ()
+        """
+        return _check_tz(tz)
 
     @property
     def rule(self):

@@ -71,6 +71,46 @@ class CLocalLookup(ctypes.Structure):
     ]
 
 
+# The check of a TZ value for other programs' syntax (tickdate_tz_report).
+TZ_MAX_FINDINGS = 24
+TZ_SUGGESTION_SIZE = 256
+
+
+class CZoneReading(ctypes.Structure):
+    _fields_ = [
+        ("rule", CZoneRule),
+        ("stop", ctypes.c_int32),
+        ("rejected_field", ctypes.c_int32),
+        ("failure", ctypes.c_int32),
+        ("rejected_at", ctypes.c_size_t),
+        ("offset_end", ctypes.c_size_t),
+    ]
+
+
+class CTzFinding(ctypes.Structure):
+    _fields_ = [
+        ("kind", ctypes.c_int32),
+        ("field", ctypes.c_int32),
+        ("at", ctypes.c_size_t),
+        ("length", ctypes.c_size_t),
+        ("number", ctypes.c_int64),
+    ]
+
+
+class CTzReport(ctypes.Structure):
+    _fields_ = [
+        ("reading", CZoneReading),
+        ("ignored_at", ctypes.c_size_t),
+        ("ignored_length", ctypes.c_size_t),
+        ("count", ctypes.c_int32),
+        ("findings", CTzFinding * TZ_MAX_FINDINGS),
+        ("common_first_year", ctypes.c_int32),
+        ("common_last_year", ctypes.c_int32),
+        ("suggestion_length", ctypes.c_size_t),
+        ("suggestion", ctypes.c_char * TZ_SUGGESTION_SIZE),
+    ]
+
+
 def _open():
     """The library, and where it came from for a message."""
     explicit = os.environ.get("TICKDATE_LIBRARY")
@@ -115,6 +155,8 @@ def _bind(library, origin):
         "tickdate_wall_seconds_of_int64": (size, [zone_p, address, size, address, address]),
         "tickdate_times_of_local": (size, [zone_p, address, size, address]),
         "tickdate_look_up_locals": (size, [zone_p, address, size, address]),
+        "tickdate_check_tz_value": (ctypes.c_int32, [ctypes.c_char_p, ctypes.POINTER(CTzReport)]),
+        "tickdate_foreign_kind_name": (ctypes.c_char_p, [ctypes.c_int32]),
     }
     for name, (result, arguments) in signatures.items():
         try:

@@ -594,6 +594,32 @@ TEST(RuleCommand, WarningsOfForeignForms) {
          "another program's syntax: here daylight time is the window's shift ahead of standard "
          "time (probably meant: EST5EDT)\n",
          1},
+        // Numbers are read modulo 2^32: each one that wraps is named, in the
+        // offset (hours, minutes or seconds) and in a stored window; the
+        // most negative 32-bit number reads as written.
+        {"EST4294967296", "tickdate-rule: warning: the offset 4294967296 wraps to 0: read as UTC\n",
+         1},
+        {"EST71582788",
+         "tickdate-rule: warning: the offset 71582788 wraps to -16: read as 16 minutes east of "
+         "UTC\n",
+         1},
+        {"EST0:4294967301",
+         "tickdate-rule: warning: the offset 0:4294967301 wraps to 5: read as 5 minutes west of "
+         "UTC\n",
+         1},
+        {"EST5EDT,4294967300,1,0,4294971296,10,-1,0,7200,4294970896",
+         "tickdate-rule: warning: the start month 4294967300 wraps to 4\n"
+         "tickdate-rule: warning: the start time 4294971296 wraps to 4000\n"
+         "tickdate-rule: warning: the shift 4294970896 wraps to 3600\n",
+         1},
+        {"EST5EDT,4,1,0,-2147483648,10,-1,0,2147483647,3600", "", 0},
+        // A wrapped offset beyond a day also falls back.
+        {"EST107374182",
+         "tickdate-rule: warning: the offset, 2147483624 minutes west, lies beyond 24 hours "
+         "either way: the conversions use 5 hours west of UTC (18000 seconds) instead\n"
+         "tickdate-rule: warning: the offset 107374182 wraps to 2147483624: read as 5 hours west "
+         "of UTC\n",
+         1},
     };
     for (const WarningCase& c : cases) {
         const command::Result result = run({"--year", "2003", c.value}, {});

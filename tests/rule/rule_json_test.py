@@ -162,6 +162,8 @@ def test_foreign_values():
         ("ABC5:30DEF4", ["daylight_offset"], "ABC5:30DEF,4,1,0,3600,10,-1,0,7200,5400"),
         ("EST5EDT4,4,1,0,3600,10,-1,0,7200,3600", ["daylight_offset"], None),
         ("Etc/GMT-13", ["area_location"], "GMT-13"),
+        ("EST4294967296", ["wrapped_number"], None),
+        ("EST5EDT,4,1,0,3600,10,-1,0,7200,4294970896", ["wrapped_number"], None),
         (":ES\x7fT5", ["area_location"], None),
         ("IST-5:-30", [], None),
         ("EST5EDT,Mar", [], None),

@@ -56,6 +56,12 @@ TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, value);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, before);
 TICKDATE_SAME_FIELD(tickdate_clock_change, ClockChange, after);
 
+TICKDATE_SAME_FIELD(tickdate_tz_finding, TzFinding, kind);
+TICKDATE_SAME_FIELD(tickdate_tz_finding, TzFinding, field);
+TICKDATE_SAME_FIELD(tickdate_tz_finding, TzFinding, at);
+TICKDATE_SAME_FIELD(tickdate_tz_finding, TzFinding, length);
+TICKDATE_SAME_FIELD(tickdate_tz_finding, TzFinding, number);
+
 #undef TICKDATE_SAME_FIELD
 
 // The batches copy records as bytes.
@@ -63,6 +69,11 @@ static_assert(sizeof(tickdate_broken_down_time) == sizeof(BrokenDownTime));
 static_assert(sizeof(tickdate_clock_change) == sizeof(ClockChange));
 static_assert(sizeof(tickdate_local_lookup) == sizeof(LocalLookup));
 static_assert(TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR == max_clock_changes_per_year);
+static_assert(TICKDATE_TZ_MAX_FINDINGS == max_tz_findings &&
+              TICKDATE_TZ_SUGGESTION_SIZE == tz_suggestion_size);
+static_assert(static_cast<int>(ForeignKind::WrappedNumber) == TICKDATE_FOREIGN_WRAPPED_NUMBER &&
+              static_cast<int>(ForeignKind::UtcOffsetSign) == TICKDATE_FOREIGN_UTC_OFFSET_SIGN &&
+              static_cast<int>(ForeignKind::AreaLocation) == TICKDATE_FOREIGN_AREA_LOCATION);
 
 static_assert(static_cast<int>(LocalKind::Unique) == TICKDATE_LOCAL_UNIQUE &&
               static_cast<int>(LocalKind::Skipped) == TICKDATE_LOCAL_SKIPPED &&
@@ -308,6 +319,31 @@ size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
         changes[i] = tickdate::c_change(found.changes[i]);
     }
     return count;
+}
+
+// --- Values written for other programs ---
+
+int32_t tickdate_check_tz_value(const char* tz_value, tickdate_tz_report* report) {
+    if (report == nullptr) {
+        return -1;
+    }
+    const tickdate::TzCheck check = tickdate::check_tz_value(tz_value);
+    report->reading = tickdate_read_tz_value(tz_value);
+    report->ignored_at = check.ignored_at;
+    report->ignored_length = check.ignored_length;
+    report->count = check.count;
+    for (int i = 0; i < TICKDATE_TZ_MAX_FINDINGS; ++i) {
+        report->findings[i] = copied<tickdate_tz_finding>(check.findings[i]);
+    }
+    report->common_first_year = check.common_first_year;
+    report->common_last_year = check.common_last_year;
+    report->suggestion_length = check.suggestion_length;
+    std::memcpy(report->suggestion, check.suggestion, sizeof report->suggestion);
+    return check.count;
+}
+
+const char* tickdate_foreign_kind_name(int32_t kind) {
+    return tickdate::foreign_kind_name(static_cast<tickdate::ForeignKind>(kind));
 }
 
 }  // extern "C"

@@ -210,6 +210,109 @@ struct ZoneReading {
 // read_tz_value(tz_value).rule.
 [[nodiscard]] ZoneRule zone_rule_from_tz(const char* tz_value) noexcept;
 
+// --- Values written for other programs -------------------------------------
+//
+// Most TZ values in the wild are written for programs that read TZ as a zone
+// name or in POSIX syntax. read_tz_value() reads them all the same, into a
+// rule that is plausible and wrong. check_tz_value() names what in a value
+// tickdate reads differently from what its writer meant, and the value
+// that was probably meant.
+
+// A mark of another program's TZ syntax, or a number that tickdate does not
+// read as written.
+enum class ForeignKind : std::int32_t {
+    AreaLocation,     // "America/New_York", "Etc/UTC", ":/etc/localtime": a zone name
+    WindowForm,       // ",M3.2.0,M11.1.0" or ",J60,J300": window ends in the M/J form
+    QuotedName,       // "<+0530>-5:30": a name between < and >
+    LongName,         // "CEST", "AEST": more than three letters
+    OffsetBeyondDay,  // more than 24 hours either way: fallback_offset_seconds applies
+    MixedSignOffset,  // "-5:30": the minutes count west while the hours count east
+    DaylightOffset,   // "EST5EDT4": an offset after the daylight name
+    UtcOffsetSign,    // "UTC-5", "GMT+1": an offset read as counting west
+    WrappedNumber,    // "EST4294967296": a number beyond 32 bits, read modulo 2^32
+};
+
+// The name of a kind in lower case with underscores: "area_location".
+[[nodiscard]] const char* foreign_kind_name(ForeignKind kind) noexcept;
+
+// What check_tz_value() found, at a span of the text:
+//   AreaLocation:    the whole text; `number` 1 when the zone has a common
+//                    rule (see TzCheck::common_first_year), else 0
+//   WindowForm:      from the first comma of the M/J window to the end
+//   QuotedName:      from "<" to ">" (three bytes when there is no ">");
+//                    `number` 0 for the standard name, 1 for the daylight name
+//   LongName:        the name's letters; `number` as for QuotedName
+//   OffsetBeyondDay: the offset; `number` the rule's minutes_west
+//   MixedSignOffset: the offset; `number` its seconds west as tickdate reads
+//                    them, each part with its own sign
+//   DaylightOffset:  the offset after the daylight name
+//   UtcOffsetSign:   the name and the offset ("UTC-5"); `number` the
+//                    zone's seconds west of UTC
+//   WrappedNumber:   the number as written; `field` 0 for the offset, whose
+//                    `number` is the minutes_west read, or 1 (start month) to
+//                    9 (shift) for a number of a stored window, whose
+//                    `number` is the value stored
+struct TzFinding {
+    ForeignKind kind = ForeignKind::AreaLocation;
+    std::int32_t field = 0;
+    std::size_t at = 0;
+    std::size_t length = 0;
+    std::int64_t number = 0;
+};
+
+// Room for every finding that one value can give.
+inline constexpr int max_tz_findings = 24;
+
+// Room for the suggested value and its terminating zero byte.
+inline constexpr std::size_t tz_suggestion_size = 256;
+
+struct TzCheck {
+    // The value as read_tz_value() reads it, which is what the conversions
+    // apply whatever was found.
+    ZoneReading reading;
+    // The bytes of the text that the reading ignored: the whole of a value
+    // shorter than three bytes, or the window that failed (from the byte
+    // after the daylight name to the end). ignored_length 0: none.
+    std::size_t ignored_at = 0;
+    std::size_t ignored_length = 0;
+    // The findings: a zone name's alone, or those of a rule in the order
+    // quoted and long names, the UTC sign, an offset beyond a day, mixed
+    // signs, a daylight offset, the window form, wrapped numbers; count 0
+    // for a value in tickdate's own syntax that reads as written.
+    std::int32_t count = 0;
+    TzFinding findings[max_tz_findings];
+    // For a zone name with a common rule (a row of data/common_rules.tsv):
+    // the years in which the suggestion gives that zone's local time; 0
+    // otherwise.
+    std::int32_t common_first_year = 0;
+    std::int32_t common_last_year = 0;
+    // The value in tickdate's syntax that was probably meant, printable
+    // ASCII ending in a zero byte; empty when there are no findings or no
+    // spelling follows. suggestion_length is its length in bytes: when it
+    // is tz_suggestion_size or more the suggestion did not fit and
+    // `suggestion` is empty.
+    std::size_t suggestion_length = 0;
+    char suggestion[tz_suggestion_size] = {};
+};
+
+// Checks `tz_value` (null: TZ not set) for the marks of other programs'
+// TZ syntax and for numbers that do not read as written. Never fails;
+// allocates nothing.
+//
+// Example:
+//
+//   check_tz_value("Europe/Berlin")
+//   // count 1: AreaLocation; suggestion "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600",
+//   // common_first_year 1996, common_last_year 2037; reading: "Eur" at UTC
+//   // with daylight time "ope" in the built-in window
+//
+//   check_tz_value("EST4294967296")
+//   // count 1: WrappedNumber, field 0, at 3, length 10, number 0 (read as UTC)
+//
+//   check_tz_value("CET-1CES,3,-1,0,7200,10,-1,0,10800,3600")
+//   // count 0, suggestion empty: tickdate's syntax, read as written
+[[nodiscard]] TzCheck check_tz_value(const char* tz_value) noexcept;
+
 // --- The zone --------------------------------------------------------------
 
 struct ZoneTables;

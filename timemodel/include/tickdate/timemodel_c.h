@@ -259,6 +259,104 @@ enum { TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR = 16 };
 TICKDATE_C_API int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
                                               tickdate_clock_change* change);
 
+/* --- Values written for other programs ---------------------------------- */
+
+/* A mark of another program's TZ syntax, or a number that tickdate does not
+ * read as written (see tickdate_tz_finding for where each one stands):
+ *   AREA_LOCATION      "America/New_York", "Etc/UTC", ":/etc/localtime"
+ *   WINDOW_FORM        ",M3.2.0,M11.1.0" or ",J60,J300": M/J window ends
+ *   QUOTED_NAME        "<+0530>-5:30"
+ *   LONG_NAME          "CEST", "AEST": more than three letters
+ *   OFFSET_BEYOND_DAY  more than 24 hours either way: converts as 18000 west
+ *   MIXED_SIGN_OFFSET  "-5:30": the hours count east and the minutes west
+ *   DAYLIGHT_OFFSET    "EST5EDT4": an offset after the daylight name
+ *   UTC_OFFSET_SIGN    "UTC-5", "GMT+1": read as counting west
+ *   WRAPPED_NUMBER     "EST4294967296": a number read modulo 2^32 */
+enum {
+    TICKDATE_FOREIGN_AREA_LOCATION = 0,
+    TICKDATE_FOREIGN_WINDOW_FORM = 1,
+    TICKDATE_FOREIGN_QUOTED_NAME = 2,
+    TICKDATE_FOREIGN_LONG_NAME = 3,
+    TICKDATE_FOREIGN_OFFSET_BEYOND_DAY = 4,
+    TICKDATE_FOREIGN_MIXED_SIGN_OFFSET = 5,
+    TICKDATE_FOREIGN_DAYLIGHT_OFFSET = 6,
+    TICKDATE_FOREIGN_UTC_OFFSET_SIGN = 7,
+    TICKDATE_FOREIGN_WRAPPED_NUMBER = 8
+};
+
+/* Room for every finding of one value, and for the suggestion with its
+ * terminating zero byte. */
+enum { TICKDATE_TZ_MAX_FINDINGS = 24, TICKDATE_TZ_SUGGESTION_SIZE = 256 };
+
+/* One finding: its kind, and the bytes text[at..at+length) it stands at.
+ *   AREA_LOCATION:      the whole text; number 1 when the zone has a
+ *                       common rule, else 0
+ *   WINDOW_FORM:        from the M/J window's first comma to the end
+ *   QUOTED_NAME:        from "<" to ">"; number 0 for the standard name,
+ *                       1 for the daylight name
+ *   LONG_NAME:          the name's letters; number as for QUOTED_NAME
+ *   OFFSET_BEYOND_DAY:  the offset; number its minutes_west
+ *   MIXED_SIGN_OFFSET:  the offset; number its seconds west as read
+ *   DAYLIGHT_OFFSET:    the offset after the daylight name
+ *   UTC_OFFSET_SIGN:    name and offset ("UTC-5"); number the zone's
+ *                       seconds west of UTC
+ *   WRAPPED_NUMBER:     the number as written; field 0 for the offset,
+ *                       whose number is the minutes_west read, or 1 (start
+ *                       month) to 9 (shift) for a number of a stored window,
+ *                       whose number is the value stored */
+typedef struct tickdate_tz_finding {
+    int32_t kind; /* TICKDATE_FOREIGN_... */
+    int32_t field;
+    size_t at;
+    size_t length;
+    int64_t number;
+} tickdate_tz_finding;
+
+/* What tickdate_check_tz_value() found. `reading` is what
+ * tickdate_read_tz_value() reads, which the conversions apply whatever was
+ * found. text[ignored_at..ignored_at+ignored_length) is what the reading
+ * ignored: the whole of a value shorter than three bytes, or a window that
+ * failed (length 0: nothing). findings[0..count) are the findings; count 0
+ * for a value in tickdate's own syntax that reads as written. For a zone
+ * name with a common rule, common_first_year..common_last_year are the
+ * years in which the suggestion gives that zone's local time (else 0).
+ * `suggestion` is the value in tickdate's syntax that was probably meant,
+ * printable ASCII ending in a zero byte, empty when there are no findings
+ * or none follows; suggestion_length is its length: when it is
+ * TICKDATE_TZ_SUGGESTION_SIZE or more, the suggestion did not fit and
+ * `suggestion` is empty, never cut. */
+typedef struct tickdate_tz_report {
+    tickdate_zone_reading reading;
+    size_t ignored_at;
+    size_t ignored_length;
+    int32_t count;
+    tickdate_tz_finding findings[TICKDATE_TZ_MAX_FINDINGS];
+    int32_t common_first_year;
+    int32_t common_last_year;
+    size_t suggestion_length;
+    char suggestion[TICKDATE_TZ_SUGGESTION_SIZE];
+} tickdate_tz_report;
+
+/* Checks a TZ text (null: TZ not set) for the marks of other programs' TZ
+ * syntax and for numbers that do not read as written, into *report. Returns
+ * report->count, or -1, writing nothing, when report is null.
+ *
+ * Example:
+ *
+ *   tickdate_tz_report report;
+ *   if (tickdate_check_tz_value("Europe/Berlin", &report) > 0) {
+ *       // report.findings[0].kind: TICKDATE_FOREIGN_AREA_LOCATION
+ *       // report.suggestion: "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"
+ *   }
+ *   tickdate_check_tz_value("EST4294967296", &report);
+ *   // count 1: TICKDATE_FOREIGN_WRAPPED_NUMBER, field 0, at 3, length 10,
+ *   // number 0 (read as UTC) */
+TICKDATE_C_API int32_t tickdate_check_tz_value(const char* tz_value, tickdate_tz_report* report);
+
+/* The name of a TICKDATE_FOREIGN_ kind in lower case with underscores,
+ * "area_location"; "" for any other number. */
+TICKDATE_C_API const char* tickdate_foreign_kind_name(int32_t kind);
+
 /* The library's version, "2.1.0": that of the library loaded, which may be
  * newer than the headers' TICKDATE_VERSION_STRING. */
 TICKDATE_C_API const char* tickdate_version(void);

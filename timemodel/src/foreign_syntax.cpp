@@ -1,15 +1,39 @@
-#include "foreign_syntax.h"
+#include "tickdate/foreign_syntax.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
 #include "tickdate/timemodel.h"
-#include "words.h"
 
 namespace tickdate {
+
+void BoundedText::append(std::string_view text) noexcept {
+    if (length < sizeof bytes && text.size() < sizeof bytes - length) {
+        std::memcpy(bytes + length, text.data(), text.size());
+        bytes[length + text.size()] = '\0';
+    }
+    length += text.size();
+}
+
+void BoundedText::append_decimal(std::int64_t value) noexcept {
+    char digits[24];
+    std::size_t at = sizeof digits;
+    // The magnitude as unsigned, so that the most negative value has one.
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        digits[--at] = '-';
+    }
+    append(std::string_view(digits + at, sizeof digits - at));
+}
 
 namespace {
 
@@ -33,7 +57,7 @@ bool read_offset_part(std::string_view text, std::size_t& at, std::string_view& 
         at = begin;
         return false;
     }
-    part = text.substr(begin, at - begin);
+    part = bytes_of(text, begin, at - begin);
     if (text[begin] == '-') {
         value = -value;
     }
@@ -69,17 +93,16 @@ void read_offset_text(std::string_view text, std::size_t& at, OffsetText& offset
 }
 
 // The offset in tickdate's spelling: each part carries its own sign.
-std::string own_offset_spelling(const OffsetText& offset) {
-    std::string text(offset.parts[0]);
+void append_own_offset_spelling(const OffsetText& offset, BoundedText& text) {
+    text.append(offset.parts[0]);
     const bool hours_negative = offset.parts[0][0] == '-';
     for (int i = 1; i < offset.count; ++i) {
-        text += ':';
+        text.append(":");
         if (hours_negative && !has_sign(offset.parts[i])) {
-            text += '-';
+            text.append("-");
         }
-        text += offset.parts[i];
+        text.append(offset.parts[i]);
     }
-    return text;
 }
 
 // letter{letter}
@@ -88,7 +111,7 @@ std::string_view read_letters(std::string_view text, std::size_t& at) {
     while (at < text.size() && is_letter(text[at])) {
         ++at;
     }
-    return text.substr(begin, at - begin);
+    return bytes_of(text, begin, at - begin);
 }
 
 // Up to four digits, not followed by a fifth.
@@ -173,14 +196,14 @@ void read_names_and_offsets(std::string_view text, std::size_t& at, ForeignReadi
     const std::size_t dst_offset_at = at;
     if (!foreign.dst_name.empty()) {
         read_offset_text(text, at, foreign.dst_offset);
-        foreign.dst_offset_text = text.substr(dst_offset_at, at - dst_offset_at);
+        foreign.dst_offset_text = bytes_of(text, dst_offset_at, at - dst_offset_at);
     }
 }
 
 // "," end "," end, after the ",": the nine numbers of the window appended to
 // `spelling`; false when the ends have no equivalent here.
 bool append_window(std::string_view text, std::size_t at, std::int64_t shift,
-                   std::string& spelling) {
+                   BoundedText& spelling) {
     ForeignWindowEnd start;
     ForeignWindowEnd end;
     if (!read_foreign_window_end(text, at, start) || at >= text.size() || text[at++] != ',' ||
@@ -191,36 +214,39 @@ bool append_window(std::string_view text, std::size_t at, std::int64_t shift,
     }
     for (const std::int64_t number : {start.month, start.week, start.day, start.time, end.month,
                                       end.week, end.day, end.time, shift}) {
-        spelling += ',';
-        spelling += decimal(number);
+        spelling.append(",");
+        spelling.append_decimal(number);
     }
     return true;
 }
 
-// The spelling of what follows the names and offsets from `at`: nothing,
-// tickdate's nine numbers, or the M/J window; empty when there is none.
-std::string spelling_of_rest(std::string_view text, std::size_t at, const ForeignReading& foreign,
-                             std::string spelling) {
+// Appends the spelling of what follows the names and offsets from `at`:
+// nothing, tickdate's nine numbers, or the M/J window; false when there is
+// none.
+bool append_spelling_of_rest(std::string_view text, std::size_t at, const ForeignReading& foreign,
+                             BoundedText& spelling) {
     const std::int64_t shift =
         foreign.dst_offset.present ? foreign.std_offset.seconds - foreign.dst_offset.seconds : 3600;
     if (shift < -max_shift_seconds || shift > max_shift_seconds) {
-        return {};
+        return false;
     }
     if (at == text.size()) {
         if (shift != 3600) {
-            spelling += ",4,1,0,3600,10,-1,0,7200," + decimal(shift);
+            spelling.append(",4,1,0,3600,10,-1,0,7200,");
+            spelling.append_decimal(shift);
         }
-        return spelling;
+        return true;
     }
     if (text[at] != ',') {
-        return {};
+        return false;
     }
     if (at + 1 < text.size() && text[at + 1] != 'M' && text[at + 1] != 'J') {
         // A window of nine numbers already, unless a daylight offset
         // stands before it.
-        return foreign.dst_offset.present ? std::string() : spelling + std::string(text.substr(at));
+        spelling.append(bytes_of(text, at));
+        return !foreign.dst_offset.present;
     }
-    return append_window(text, at + 1, shift, spelling) ? spelling : std::string();
+    return append_window(text, at + 1, shift, spelling);
 }
 
 // Zone names of other programs' zone databases that name UTC.
@@ -230,9 +256,9 @@ constexpr std::string_view utc_names[] = {
 
 }  // namespace
 
-bool has_sign(std::string_view part) { return part[0] == '+' || part[0] == '-'; }
+bool has_sign(std::string_view part) noexcept { return part[0] == '+' || part[0] == '-'; }
 
-bool has_mixed_signs(const OffsetText& offset) {
+bool has_mixed_signs(const OffsetText& offset) noexcept {
     bool mixed = false;
     for (int i = 1; i < offset.count; ++i) {
         mixed = mixed || (offset.parts[0][0] == '-' && !has_sign(offset.parts[i]) &&
@@ -241,7 +267,7 @@ bool has_mixed_signs(const OffsetText& offset) {
     return mixed;
 }
 
-ForeignReading read_foreign(std::string_view text) {
+ForeignReading read_foreign(std::string_view text) noexcept {
     ForeignReading foreign;
     std::size_t at = 0;
     read_names_and_offsets(text, at, foreign);
@@ -249,33 +275,38 @@ ForeignReading read_foreign(std::string_view text) {
         foreign.std_name.size() < name_length || (at < text.size() && foreign.dst_name.empty())) {
         return foreign;
     }
-    std::string spelling(foreign.std_name.substr(0, name_length));
-    spelling += own_offset_spelling(foreign.std_offset);
-    spelling += foreign.dst_name.substr(0, name_length);
-    foreign.spelling = spelling_of_rest(text, at, foreign, std::move(spelling));
+    BoundedText& spelling = foreign.spelling;
+    spelling.append(bytes_of(foreign.std_name, 0, name_length));
+    append_own_offset_spelling(foreign.std_offset, spelling);
+    spelling.append(bytes_of(foreign.dst_name, 0, name_length));
+    if (!append_spelling_of_rest(text, at, foreign, spelling)) {
+        spelling.clear();
+    }
     return foreign;
 }
 
-std::string spelling_of_zone_name(std::string_view name) {
+void spelling_of_zone_name(std::string_view name, BoundedText& spelling) noexcept {
     const std::size_t slash = name.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const std::string_view last =
+        slash == std::string_view::npos ? name : bytes_of(name, slash + 1);
     for (const std::string_view utc : utc_names) {
         if (last == utc) {
-            return "UTC0";
+            spelling.append("UTC0");
+            return;
         }
     }
-    if (last.size() > 4 && last.substr(0, 3) == "GMT" && (last[3] == '+' || last[3] == '-')) {
+    if (last.size() > 4 && bytes_of(last, 0, 3) == "GMT" && (last[3] == '+' || last[3] == '-')) {
         std::size_t at = 4;
         std::int64_t hours = 0;
         if (read_small_number(last, at, hours) && at == last.size() && hours <= 14) {
-            return std::string(last[3] == '-' ? "GMT-" : "GMT") + decimal(hours);
+            spelling.append(last[3] == '-' ? "GMT-" : "GMT");
+            spelling.append_decimal(hours);
         }
     }
-    return {};
 }
 
-bool is_zone_name(std::string_view text) {
-    const std::string_view head = text.substr(0, text.find(','));
+bool is_zone_name(std::string_view text) noexcept {
+    const std::string_view head = bytes_of(text, 0, text.find(','));
     if (head.find('/') == std::string_view::npos) {
         return false;
     }
