@@ -24,13 +24,14 @@ function(tickdate_gzip source target)
         DEPENDS ${source} VERBATIM)
 endfunction()
 
+# Each page's footer names the version of the build it comes with.
 set(manual_pages)
 foreach(command IN LISTS TICKDATE_COMMANDS)
     install(TARGETS ${command} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
-    tickdate_gzip(${PROJECT_SOURCE_DIR}/man/${command}.1 ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${command}.1 ${PROJECT_BINARY_DIR}/man/${command}.1 @ONLY)
+    tickdate_gzip(${PROJECT_BINARY_DIR}/man/${command}.1 ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
     list(APPEND manual_pages ${PROJECT_BINARY_DIR}/man/${command}.1.gz)
 endforeach()
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
 # A stripped install (cpack's, or cmake --install --strip) also drops the
@@ -134,20 +135,40 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/tickdateConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/tickdateConfig.cmake ${PROJECT_BINARY_DIR}/tickdateConfigVersion.cmake
     DESTINATION ${TICKDATE_CMAKE_DIR} COMPONENT development)
 
-# The pkg-config file finds the prefix relative to itself, so that the tree
-# works wherever it is installed or unpacked.
-file(RELATIVE_PATH TICKDATE_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+# The pkg-config files name the prefix the tree is installed under, as
+# plain paths (/usr/include and the multiarch folder in the packages), so
+# they are written at install time: `cmake --install --prefix` then gives
+# its own prefix. A tree unpacked elsewhere is read with
+# PKG_CONFIG_SYSROOT_DIR, as any unpacked root is.
 # tickdate.pc gives the static archive with the C++ API; tickdate-c.pc,
 # for C programs, the shared library with the C interface alone, where the
-# host has one.
+# host has one, and its static archive under `pkg-config --static`.
+foreach(kind LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+        set(TICKDATE_PC_${kind} "${CMAKE_INSTALL_${kind}}")
+    else()
+        set(TICKDATE_PC_${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+    endif()
+endforeach()
 set(pc_names tickdate)
 if(TICKDATE_SHARED_LIBRARY)
     list(APPEND pc_names tickdate-c)
 endif()
 foreach(pc_name IN LISTS pc_names)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/${pc_name}.pc @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/${pc_name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-        COMPONENT development)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc_name}.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${pc_name}.pc.body @ONLY)
+    install(CODE "file(READ \"${PROJECT_BINARY_DIR}/pkgconfig/${pc_name}.pc.body\" body)
+        set(pc_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/${pc_name}.pc\")
+        message(STATUS \"Installing: \${pc_file}\")
+        file(WRITE \"\${pc_file}\" \"prefix=\${CMAKE_INSTALL_PREFIX}\\n\${body}\")
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc_file}\")" COMPONENT development)
 endforeach()
+# The static counterpart of libtickdate.so, for `pkg-config --static`
+# and `cc -static`: the archive that holds the C interface too.
+if(TICKDATE_SHARED_LIBRARY)
+    install(CODE "file(CREATE_LINK $<TARGET_FILE_NAME:tickdate_timemodel>
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/libtickdate.a\" SYMBOLIC)
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/libtickdate.a\")" COMPONENT development)
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/packaging.cmake)

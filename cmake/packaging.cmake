@@ -56,6 +56,7 @@ set(library_control_dir ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_LIBRARY_PACKA
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
     ${library_control_dir}/shlibs ${library_control_dir}/symbols ${library_control_dir}/triggers)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_TICKDATE_MULTI_ARCH_SAME ${TICKDATE_LIBRARY_PACKAGE} ${TICKDATE_DEVELOPMENT_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "time model of tickdate: shared library for C and other languages
 The C interface of the library behind the tickdate command: one
 self-described zone rule, its yearly daylight-saving window, and exact
@@ -88,6 +89,13 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
     "python3:any, python3-numpy, ${TICKDATE_LIBRARY_PACKAGE} (>= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-pandas")
+# The modules are byte-compiled on install and the compiled files removed
+# on removal, by py3compile and py3clean of python3 (python3-minimal), so
+# that they belong to no package and a purge leaves none behind.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_PYTHON_PACKAGE}/postinst
+    ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_PYTHON_PACKAGE}/prerm)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "time model of tickdate for Python, numpy and pandas
 Conversions between Unix time values and local calendar fields under one
 self-described tickdate zone rule, for single values, numpy arrays of any

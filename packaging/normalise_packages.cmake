@@ -7,6 +7,10 @@
 # usual permissions, every time stamp clamped to SOURCE_DATE_EPOCH, and the
 # Installed-Size counted the way dpkg-gencontrol counts it.
 #
+# The packages named in CPACK_TICKDATE_MULTI_ARCH_SAME (CPack has no field
+# for it) are marked "Multi-Arch: same", so that the library and its
+# development files of several architectures install side by side.
+#
 # A package that ships an ldconfig triggers file (the shared library's)
 # keeps it with its shlibs and symbols files, and loses the postinst and
 # postrm that CPack adds to any package with a shared library, which do
@@ -72,6 +76,12 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         endif()
         file(READ ${scratch}/tree/DEBIAN/control control)
         string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
+        if(NOT control MATCHES "(^|\n)Package: ([^\n]+)\n")
+            fail("${name}: the control file names no package")
+        endif()
+        if(CMAKE_MATCH_2 IN_LIST CPACK_TICKDATE_MULTI_ARCH_SAME)
+            string(REGEX REPLACE "(^|\n)(Architecture: [^\n]+\n)" "\\1\\2Multi-Arch: same\n" control "${control}")
+        endif()
         file(WRITE ${scratch}/tree/DEBIAN/control "${control}")
         run(dpkg-deb --root-owner-group -Zgzip -z9 --build ${scratch}/tree ${package})
     elseif(name MATCHES "\\.tar\\.gz$")

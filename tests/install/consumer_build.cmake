@@ -6,13 +6,16 @@
 # With each C compiler too, a C program that loads the shared library with
 # dlopen; and, unless instrumented, a Python ctypes program that finds it
 # by its name. The programs find the shared library through
-# LD_LIBRARY_PATH, as a prefix install needs. With BUILD_DIR, first
-# installs that build tree into PREFIX. SANITIZER_FLAGS, when set, go to
+# LD_LIBRARY_PATH, as a prefix install needs. Uninstrumented, a fully
+# static C program through `pkg-config --static` as well. With BUILD_DIR,
+# first installs that build tree into PREFIX. SYSROOT names the root that
+# PREFIX was unpacked into (packages unpacked for /usr), whose pkg-config
+# files name the prefix as installed. SANITIZER_FLAGS, when set, go to
 # every compile and link, as an instrumented library needs.
 #
 #   cmake -DPREFIX=... -DWORK_DIR=... -DCONSUMER_DIR=.../tests/install
 #         "-DCXX_COMPILERS=g++;clang++" "-DC_COMPILERS=cc;clang" [-DBUILD_DIR=...]
-#         [-DSANITIZER_FLAGS=...] -P consumer_build.cmake
+#         [-DSYSROOT=...] [-DSANITIZER_FLAGS=...] -P consumer_build.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 separate_arguments(sanitizer_flags UNIX_COMMAND "${SANITIZER_FLAGS}")
@@ -87,6 +90,13 @@ endif()
 get_filename_component(pc_dir "${pc_file}" DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pc_dir})
 set(ENV{PKG_CONFIG_LIBDIR} ${pc_dir})
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
+if(SYSROOT)
+    string(LENGTH "${SYSROOT}" sysroot_length)
+    string(SUBSTRING "${PREFIX}" ${sysroot_length} -1 installed_prefix)
+else()
+    set(installed_prefix ${PREFIX})
+endif()
 
 # pkg_config_flags(<variable> <arguments>...)
 function(pkg_config_flags variable)
@@ -95,13 +105,27 @@ function(pkg_config_flags variable)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     set(${variable} ${flags} PARENT_SCOPE)
 endfunction()
+# Plain paths of the prefix as installed, and no language standard: the
+# consumer picks its own, C++20 or newer.
+run(pkg-config --variable=includedir tickdate)
+if(NOT output STREQUAL "${installed_prefix}/include\n")
+    message(FATAL_ERROR "tickdate.pc's includedir is '${output}', not ${installed_prefix}/include")
+endif()
+run(pkg-config --variable=libdir tickdate-c)
+string(STRIP "${output}" pc_library_dir)
+if(SYSROOT AND NOT pc_library_dir MATCHES "^/usr/lib/[^/]+-linux-[^/]+$")
+    message(FATAL_ERROR "tickdate-c.pc's libdir is '${pc_library_dir}', not the multiarch folder")
+endif()
+if(SYSROOT)
+    set(ENV{PKG_CONFIG_SYSROOT_DIR} ${SYSROOT})
+endif()
 pkg_config_flags(cxx_flags --cflags --libs tickdate)
-pkg_config_flags(newer_cxx_flags --define-variable=cxx_standard=c++2b --cflags --libs tickdate)
-if(NOT "-std=c++2b" IN_LIST newer_cxx_flags)
-    message(FATAL_ERROR "pkg-config did not take a newer standard: ${newer_cxx_flags}")
+if(cxx_flags MATCHES "-std=")
+    message(FATAL_ERROR "tickdate.pc sets the language standard: ${cxx_flags}")
 endif()
 pkg_config_flags(c_flags --cflags --libs tickdate-c)
 pkg_config_flags(c_compile_flags --cflags tickdate-c)
+pkg_config_flags(c_static_flags --static --cflags --libs tickdate-c)
 
 # 2.0 changed the interface: a project written for 1.x is refused, and told
 # which version was found.
@@ -137,8 +161,8 @@ function(consumer language compiler project source pc_flags)
 endfunction()
 
 foreach(compiler IN LISTS CXX_COMPILERS)
-    consumer(CXX ${compiler} consumer main.cpp "${cxx_flags}")
-    consumer(CXX ${compiler} consumer main.cpp "${newer_cxx_flags}")
+    consumer(CXX ${compiler} consumer main.cpp "${cxx_flags}" -std=c++20)
+    consumer(CXX ${compiler} consumer main.cpp "${cxx_flags}" -std=c++2b)
 endforeach()
 # The C header is plain C99.
 foreach(compiler IN LISTS C_COMPILERS)
@@ -148,6 +172,17 @@ foreach(compiler IN LISTS C_COMPILERS)
         ${CONSUMER_DIR}/dlopen_consumer/main.c ${c_compile_flags} -ldl -o ${WORK_DIR}/dlopen-${name})
     run(${WORK_DIR}/dlopen-${name})
     expect_conversions("${output}" "C by ${name}, loading the library with dlopen")
+    # The sanitizers' run-time libraries do not link into a static program.
+    if(NOT SANITIZER_FLAGS)
+        run(${compiler} -static -std=c99 -Wall -Wextra -pedantic-errors -Werror
+            ${CONSUMER_DIR}/c_consumer/main.c ${c_static_flags} -o ${WORK_DIR}/static-${name})
+        run(${WORK_DIR}/static-${name})
+        expect_conversions("${output}" "C by ${name} with pkg-config --static")
+        run(readelf -d ${WORK_DIR}/static-${name})
+        if(output MATCHES "\\(NEEDED\\)")
+            message(FATAL_ERROR "the static C consumer built by ${name} loads a library:\n${output}")
+        endif()
+    endif()
 endforeach()
 # A Python interpreter cannot load an instrumented library.
 if(NOT SANITIZER_FLAGS)

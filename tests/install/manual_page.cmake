@@ -1,7 +1,12 @@
 # Fails when groff -ww or mandoc -Tlint has anything at all to say about the
-# manual page PAGE, or when the page, set at 80 columns, has a line that
-# overflows or is stretched by wide gaps between words.
+# manual page PAGE, when its footer does not name tickdate VERSION, or when
+# the page, set at 80 columns, has a line that overflows or is stretched by
+# wide gaps between words.
 cmake_policy(VERSION 3.25)
+file(STRINGS ${PAGE} title REGEX "^\\.TH ")
+if(NOT title MATCHES "^\\.TH [A-Z-]+ 1 [0-9]+-[0-9]+-[0-9]+ \"tickdate ${VERSION}\" ")
+    message(FATAL_ERROR "${PAGE}: the footer does not name tickdate ${VERSION}: ${title}")
+endif()
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE} RESULT_VARIABLE failed ERROR_VARIABLE warnings)
 if(failed OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff -man -ww -z ${PAGE}:\n${warnings}")

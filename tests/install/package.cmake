@@ -2,8 +2,9 @@
 # fresh root under WORK_DIR and checks what lands where: the command and its
 # page in tickdate, the shared library under its SONAME in libtickdate2
 # with its shlibs, symbols and ldconfig triggers, the development files in
-# libtickdate-dev, the Python package in python3-tickdate, each with its
-# copyright file and changelog.
+# libtickdate-dev, the Python package in python3-tickdate with the scripts
+# that byte-compile it, each with its copyright file and changelog; the
+# library's packages Multi-Arch: same.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -40,6 +41,14 @@ run(dpkg-deb --field ${library_deb} Depends)
 if(NOT output MATCHES "^libtickdate2 \\(= [0-9.]+\\)\n$")
     message(FATAL_ERROR "libtickdate-dev should depend on its libtickdate2 alone, not '${output}'")
 endif()
+# The library and its development files install for several architectures
+# side by side.
+foreach(deb IN LISTS shared_deb library_deb)
+    run(dpkg-deb --field ${deb} Multi-Arch)
+    if(NOT output STREQUAL "same\n")
+        message(FATAL_ERROR "${deb} should be Multi-Arch: same, not '${output}'")
+    endif()
+endforeach()
 run(dpkg-deb --field ${shared_deb} Depends Section)
 if(NOT output MATCHES "^Depends: libc6 [^\n]*\nSection: libs\n$")
     message(FATAL_ERROR "libtickdate2 should depend on libc6 alone and lie in libs: '${output}'")
@@ -94,8 +103,9 @@ if(NOT libtickdate2_files MATCHES "${multiarch_dir}libtickdate\\.so\\.2\\.[0-9]+
 endif()
 file(GLOB soname_link ${WORK_DIR}/libtickdate2/usr/lib/*/libtickdate.so.2)
 file(GLOB development_link ${WORK_DIR}/libtickdate-dev/usr/lib/*/libtickdate.so)
-if(NOT IS_SYMLINK "${soname_link}" OR NOT IS_SYMLINK "${development_link}")
-    message(FATAL_ERROR "libtickdate2 lacks the link libtickdate.so.2 or libtickdate-dev the link libtickdate.so")
+file(GLOB static_link ${WORK_DIR}/libtickdate-dev/usr/lib/*/libtickdate.a)
+if(NOT IS_SYMLINK "${soname_link}" OR NOT IS_SYMLINK "${development_link}" OR NOT IS_SYMLINK "${static_link}")
+    message(FATAL_ERROR "libtickdate2 lacks the link libtickdate.so.2 or libtickdate-dev the links libtickdate.so and libtickdate.a")
 endif()
 list(FILTER libtickdate-dev_files INCLUDE REGEX "^\\./usr/lib/[^/]+-linux-[^/]+/(libtickdate_timemodel\\.a|pkgconfig/tickdate\\.pc|pkgconfig/tickdate-c\\.pc|cmake/tickdate/tickdateConfig\\.cmake)$")
 list(LENGTH libtickdate-dev_files found)
@@ -123,6 +133,18 @@ run(dpkg-deb --field ${python_deb} Architecture Depends Section)
 if(NOT output MATCHES "^Architecture: all\nDepends: python3:any, python3-numpy, libtickdate2 \\(>= [0-9.]+\\)\nSection: python\n$")
     message(FATAL_ERROR "python3-tickdate's control fields: '${output}'")
 endif()
+# Byte-compiled on install and cleaned on removal (tools/check-packages
+# installs and purges it).
+run(dpkg-deb --control ${python_deb} ${WORK_DIR}/python3-tickdate-control)
+foreach(script postinst:py3compile prerm:py3clean)
+    string(REPLACE ":" ";" script ${script})
+    list(GET script 0 file)
+    list(GET script 1 command)
+    file(READ ${WORK_DIR}/python3-tickdate-control/${file} text)
+    if(NOT text MATCHES "\n\t${command} -p python3-tickdate\n")
+        message(FATAL_ERROR "python3-tickdate's ${file} does not run ${command}:\n${text}")
+    endif()
+endforeach()
 list(FILTER python3-tickdate_files EXCLUDE REGEX "^\\./usr/share/doc/python3-tickdate/")
 set(modules ./usr/lib/python3/dist-packages/tickdate/__init__.py ./usr/lib/python3/dist-packages/tickdate/_library.py
     ./usr/lib/python3/dist-packages/tickdate/pandas.py)

@@ -2,6 +2,9 @@
 // daylight-saving window, and the two conversions between time values and
 // local calendar fields.
 //
+// The header needs C++20 or later (-std=c++20); C programs use
+// tickdate/timemodel_c.h.
+//
 // All arithmetic is signed 32-bit. Nothing here allocates, throws, locks or
 // reads the host's own time-zone settings.
 //
@@ -38,6 +41,10 @@
 //   }
 #ifndef TICKDATE_TIMEMODEL_H
 #define TICKDATE_TIMEMODEL_H
+
+#if __cplusplus < 202002L
+#error "tickdate/timemodel.h needs C++20 or later: compile with -std=c++20"
+#endif
 
 #include <tickdate/version.h>
 
