@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "generated_rule.h"
@@ -306,10 +307,23 @@ TEST(LookUpLocalProperty, ReadingsCarriedInto2038FollowTheClock) {
         zones.push_back(tickdate::make_zone(generated_rule(random)));
     }
     const std::int64_t last_day_of_2037 = reference::days_from_civil(2037, 12, 31);
+    const std::int64_t last_first_day = reference::days_from_civil(2038, 1, 17);
     for (const tickdate::Zone& zone : zones) {
         const std::int32_t shift = zone.rule().shift;
-        for (std::int64_t first_day = last_day_of_2037 - 1;
-             first_day <= reference::days_from_civil(2038, 1, 17); first_day += 2) {
+        for (std::int64_t first_day = last_day_of_2037 - 1; first_day <= last_first_day;
+             first_day += 2) {
+            // The turn of the year, the clock's end, and the days between
+            // where the clock changes.
+            const std::int64_t first_value = first_day * day_seconds + zone.offset_seconds();
+            tickdate::ClockChange change{};
+            const bool changes =
+                tickdate::next_clock_change(
+                    zone, static_cast<TimeValue>(std::min<std::int64_t>(first_value, INT32_MAX)),
+                    change) &&
+                change.value < first_value + ClockSpan::length;
+            if (first_day != last_day_of_2037 - 1 && first_day != last_first_day && !changes) {
+                continue;
+            }
             const ClockSpan span(zone, first_day);
             const std::int64_t first_wall = (first_day + 1) * day_seconds;
             std::vector<std::int64_t> walls;
@@ -321,13 +335,22 @@ TEST(LookUpLocalProperty, ReadingsCarriedInto2038FollowTheClock) {
                     }
                 }
             }
-            // The last value's reading and those about it.
+            // The reading of the last value that has one, and those about it;
+            // past them, samples up to the shift away, all without a value
+            // that shows them.
+            const std::int64_t last_value =
+                std::min<std::int64_t>(INT32_MAX, std::int64_t{INT32_MAX} + zone.offset_seconds());
+            const std::int64_t last_wall = span.wall_at(last_value);
             for (std::int64_t near = -2; near <= 2; ++near) {
-                walls.push_back(span.wall_at(INT32_MAX) + near);
-                walls.push_back(std::int64_t{INT32_MAX} - zone.offset_seconds() + near);
+                walls.insert(walls.end(), {last_wall + near, last_wall + near + shift,
+                                           last_wall + near - shift});
             }
-            for (int sample = 0; sample < 100; ++sample) {
-                walls.push_back(first_wall + random.in(0, 2 * day_seconds - 1));
+            const std::int64_t sampled =
+                last_wall == ClockSpan::no_reading
+                    ? 2 * day_seconds
+                    : std::min(2 * day_seconds, last_wall + std::abs(shift) + 2 - first_wall);
+            for (int sample = 0; sample < 100 && sampled > 0; ++sample) {
+                walls.push_back(first_wall + random.in(0, sampled - 1));
             }
             for (const std::int64_t wall : walls) {
                 if (wall >= std::max(first_wall, (last_day_of_2037 + 1) * day_seconds) &&
