@@ -21,5 +21,5 @@ def test_a_cluster_of_worker_processes_converts_as_one_process_does():
     assert run.returncode == 0, run.stdout + run.stderr
     assert run.stdout == (
         "10000000 values in 16 partitions on 2 worker processes: "
-        "5000001 with a local time, the same as in one process\n"
+        "4999958 with a local time, the same as in one process\n"
     )

@@ -13,9 +13,10 @@ in tickdate's syntax (or is the built-in rule), and converts
   :meth:`Zone.look_up_locals` (from fields or from naive ``datetime64``).
 
 Time values are signed 32-bit counts of seconds since 1970-01-01 00:00:00
-UTC. An integer outside -2147483648..2147483647 raises ``ValueError``
-(``errors="coerce"`` makes it a value with no local time instead); it is
-never wrapped. Input of another dtype than an integer one (floats, NaN
+UTC. A negative one lies before 1970 and has no local time, in every dtype
+(-2147483648, a common mark of a missing int32 value, included). An integer
+outside -2147483648..2147483647 raises ``ValueError`` (``errors="coerce"``
+makes it a value with no local time instead); it is never wrapped. Input of another dtype than an integer one (floats, NaN
 included, and booleans) raises ``TypeError``. In a sequence or an object
 array, ``None`` and ``pandas.NA`` stand for a missing value, which has no
 local time, as has -1, and so does a masked element of a masked array.

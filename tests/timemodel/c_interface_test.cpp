@@ -31,7 +31,8 @@ TEST(CInterface, ConvertsAsTheCppApi) {
             const tickdate::TimeValue value = explicit_sample::sample_value(i);
             tickdate::BrokenDownTime local;
             tickdate_broken_down_time c_local{};
-            const bool converted = tickdate::local_time_of(zone, value, local);
+            // Time values are signed in C: a negative one has no local time.
+            const bool converted = value >= 0 && tickdate::local_time_of(zone, value, local);
             ASSERT_EQ(tickdate_local_time_of(&c_zone, value, &c_local), converted ? 1 : 0);
             if (converted) {
                 ASSERT_TRUE(same_bytes(c_local, local)) << value;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "generated_rule.h"
@@ -132,9 +133,19 @@ tickdate::BrokenDownTime reading_of_wall(std::int64_t wall) {
     return at;
 }
 
-// Checks the lookup of `wall`, whose candidate values lie in `span`.
-void check_reading(const tickdate::Zone& zone, const ClockSpan& span, std::int64_t wall) {
-    const tickdate::BrokenDownTime at = reading_of_wall(wall);
+// The reading of wall-clock second `wall` written in December 2037, with a
+// day of the month that carries it into 2038.
+tickdate::BrokenDownTime carried_reading_of_wall(std::int64_t wall) {
+    const std::int64_t day = reference::floor_div(wall, day_seconds);
+    tickdate::BrokenDownTime at = reading(12, 1, 2037, 0, 0, static_cast<int>(wall % day_seconds));
+    at.tm_mday = static_cast<std::int32_t>(1 + day - reference::days_from_civil(2037, 12, 1));
+    return at;
+}
+
+// Checks the lookup of `wall`, written as `at`, whose candidate values lie
+// in `span`.
+void check_reading(const tickdate::Zone& zone, const ClockSpan& span, std::int64_t wall,
+                   const tickdate::BrokenDownTime& at) {
     tickdate::BrokenDownTime placed = at;
     const TimeValue value = tickdate::time_of_local(zone, placed);
     const tickdate::LocalLookup lookup = tickdate::look_up_local(zone, at);
@@ -187,6 +198,10 @@ void check_reading(const tickdate::Zone& zone, const ClockSpan& span, std::int64
             ASSERT_EQ(lookup.transition, jump) << where();
         }
     }
+}
+
+void check_reading(const tickdate::Zone& zone, const ClockSpan& span, std::int64_t wall) {
+    check_reading(zone, span, wall, reading_of_wall(wall));
 }
 
 // The year's changes that fall in a span are the span's changes of side
@@ -269,6 +284,82 @@ TEST(LookUpLocalProperty, AgreesWithTheClockUnderGeneratedRules) {
             check_changes(zone, span);
             if (testing::Test::HasFatalFailure()) {
                 return;
+            }
+        }
+    }
+}
+
+// Readings of December 2037 whose day carries them into 2038, up to the
+// clock's last reading and past it: the lookup follows the clock there too.
+// Under rules with changes in January 2038, from its first Sunday to the
+// 19th, under daylight saving over the turn of the year, east of UTC
+// (where the last values have no reading) and under generated rules.
+TEST(LookUpLocalProperty, ReadingsCarriedInto2038FollowTheClock) {
+    std::vector<tickdate::Zone> zones;
+    for (const char* tz :
+         {"EST5EDT", "AES-10AED,10,-1,0,7200,3,-1,0,10800,3600",
+          "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600", "ABC0DEF,1,1,0,7200,6,1,0,7200,3600",
+          "ABC5DEF,10,-1,0,7200,1,2,0,7200,3600", "ABC5DEF,1,0,18,3600,1,0,19,7200,-3600"}) {
+        zones.push_back(tickdate::zone_from_tz(tz));
+    }
+    SplitMix random{20380119};
+    for (int i = 0; i < 6; ++i) {
+        zones.push_back(tickdate::make_zone(generated_rule(random)));
+    }
+    const std::int64_t last_day_of_2037 = reference::days_from_civil(2037, 12, 31);
+    const std::int64_t last_first_day = reference::days_from_civil(2038, 1, 17);
+    for (const tickdate::Zone& zone : zones) {
+        const std::int32_t shift = zone.rule().shift;
+        for (std::int64_t first_day = last_day_of_2037 - 1; first_day <= last_first_day;
+             first_day += 2) {
+            // The turn of the year, the clock's end, and the days between
+            // where the clock changes.
+            const std::int64_t first_value = first_day * day_seconds + zone.offset_seconds();
+            tickdate::ClockChange change{};
+            const bool changes =
+                tickdate::next_clock_change(
+                    zone, static_cast<TimeValue>(std::min<std::int64_t>(first_value, INT32_MAX)),
+                    change) &&
+                change.value < first_value + ClockSpan::length;
+            if (first_day != last_day_of_2037 - 1 && first_day != last_first_day && !changes) {
+                continue;
+            }
+            const ClockSpan span(zone, first_day);
+            const std::int64_t first_wall = (first_day + 1) * day_seconds;
+            std::vector<std::int64_t> walls;
+            for (const std::int64_t jump : span.jumps()) {
+                for (const std::int64_t edge : {span.wall_at(jump - 1), span.wall_at(jump)}) {
+                    for (std::int64_t near = -2; near <= 2; ++near) {
+                        walls.insert(walls.end(),
+                                     {edge + near, edge + near + shift, edge + near - shift});
+                    }
+                }
+            }
+            // The reading of the last value that has one, and those about it;
+            // past them, samples up to the shift away, all without a value
+            // that shows them.
+            const std::int64_t last_value =
+                std::min<std::int64_t>(INT32_MAX, std::int64_t{INT32_MAX} + zone.offset_seconds());
+            const std::int64_t last_wall = span.wall_at(last_value);
+            for (std::int64_t near = -2; near <= 2; ++near) {
+                walls.insert(walls.end(), {last_wall + near, last_wall + near + shift,
+                                           last_wall + near - shift});
+            }
+            const std::int64_t sampled =
+                last_wall == ClockSpan::no_reading
+                    ? 2 * day_seconds
+                    : std::min(2 * day_seconds, last_wall + std::abs(shift) + 2 - first_wall);
+            for (int sample = 0; sample < 100 && sampled > 0; ++sample) {
+                walls.push_back(first_wall + random.in(0, sampled - 1));
+            }
+            for (const std::int64_t wall : walls) {
+                if (wall >= std::max(first_wall, (last_day_of_2037 + 1) * day_seconds) &&
+                    wall < first_wall + 2 * day_seconds) {
+                    check_reading(zone, span, wall, carried_reading_of_wall(wall));
+                    if (testing::Test::HasFatalFailure()) {
+                        return;
+                    }
+                }
             }
         }
     }

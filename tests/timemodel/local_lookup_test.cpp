@@ -67,6 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                    1067147999, 1067151599, 1067148000},
         LookupCase{nullptr, reading(10, 26, 2003, 2, 0, 0), LocalKind::Unique, 1067151600,
                    1067151600, 1067151600, 1067151600},
+        // Fields that carry a reading of 2037 into 2038, up to the last value:
+        // the clock shows it there.
+        LookupCase{"EST5EDT", reading(12, 31, 2037, 23, 59, 59), LocalKind::Unique, 2145934799,
+                   2145934799, 2145934799, 2145934799},
+        LookupCase{"EST5EDT", reading(12, 32, 2037, 0, 0, 0), LocalKind::Unique, 2145934800,
+                   2145934800, 2145934800, 2145934800},
+        LookupCase{"AES-10AED,10,-1,0,7200,3,-1,0,10800,3600", reading(10, 96, 2037, 15, 31, 26),
+                   LocalKind::Unique, 2146192286, 2146192286, 2146192286, 2146192286},
+        LookupCase{"EST5EDT", reading(12, 49, 2037, 22, 14, 7), LocalKind::Unique, INT32_MAX,
+                   INT32_MAX, INT32_MAX, INT32_MAX},
+        LookupCase{"EST5EDT", reading(12, 49, 2037, 22, 14, 8), LocalKind::None, -1, -1, -1, -1},
         // Out of range, and before 1970 in local standard time: no value,
         // or a value the conversion could not place.
         LookupCase{nullptr, reading(1, 1, 2038, 0, 0, 0), LocalKind::None, -1, -1, -1, -1},

@@ -45,15 +45,6 @@ KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
     return sides;
 }
 
-// The seconds of the local clock since 1970 of a reading of 1969..2038 in
-// its normal ranges.
-std::int64_t wall_of_record(const BrokenDownTime& local) {
-    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_convertible_year;
-    const std::int64_t days = 365 * years + (years + 1) / 4 + local.tm_yday;
-    return days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
-           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
-}
-
 template <int bounds, typename Value>
 std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables, const Value* values,
                                   std::size_t count, std::int64_t* walls, std::int8_t* classes,
@@ -154,13 +145,10 @@ std::size_t times_by_table(const Zone& zone, const BatchTables& tables,
 
 // look_up_local()'s test of a candidate, from tables without the repeated
 // hour: the clock shows `wall` at `candidate` when the candidate's standard
-// second, moved where its stretch shows the shift, is `wall`, within
-// 1970..2037 as wall_seconds_of() reads it.
+// second, moved where its stretch shows the shift, is `wall`, from 1970 on.
 template <int bounds>
 bool shows_by_table(TableView tables, std::int32_t offset, std::int32_t shift,
                     std::int64_t candidate, std::int64_t wall) {
-    constexpr std::int64_t end_of_2037 =
-        days_before_year(last_convertible_year + 1) * seconds_per_day;
     if (candidate > std::numeric_limits<TimeValue>::max()) {
         return false;
     }
@@ -172,7 +160,7 @@ bool shows_by_table(TableView tables, std::int32_t offset, std::int32_t shift,
     const auto second = static_cast<std::uint32_t>(standard);
     const std::int64_t shown =
         std::int64_t{standard} + shown_shift(side_of<bounds>(tables, second), shift);
-    return shown == wall && shown >= 0 && shown < end_of_2037;
+    return shown == wall && shown >= 0;
 }
 
 // The lookups of a batch: the reading placed as time_of_local() places it,
@@ -217,7 +205,7 @@ std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t c
         for (std::size_t i = 0; i < count; ++i) {
             BrokenDownTime local;
             const bool found = local_time_of(zone, batch_time_value(values[i]), local);
-            walls[i] = found ? wall_of_record(local) : no_wall;
+            walls[i] = found ? wall_seconds_of_record(local) : no_wall;
             if (classes != nullptr) {
                 classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
             }

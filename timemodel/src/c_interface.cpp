@@ -89,6 +89,14 @@ static_assert(std::is_trivially_copyable_v<Zone>);
 static_assert(sizeof(Zone) <= sizeof(tickdate_zone::opaque.bytes));
 static_assert(alignof(Zone) <= alignof(tickdate_zone));
 
+// Whether the caller's pointer may be read or written as a T: not null, and
+// aligned for T, as the header asks of every pointer. A misaligned one is
+// refused as a null one is: the records are read and written in place.
+template <typename T>
+bool usable(const T* pointer) {
+    return pointer != nullptr && reinterpret_cast<std::uintptr_t>(pointer) % alignof(T) == 0;
+}
+
 // store_zone() copied a Zone into these bytes, which gives them a Zone object
 // to read in place; a C caller's copy of the struct copies that object.
 const Zone& zone_of(const tickdate_zone* zone) {
@@ -105,14 +113,19 @@ struct Span {
     std::size_t bytes;
 };
 
-// `count` elements of `size` bytes at `array`; false when the size in bytes
-// overflows, or the array is null and not empty.
-bool span_of(const void* array, std::size_t count, std::size_t size, Span& span) {
-    if (count > std::numeric_limits<std::size_t>::max() / size ||
-        (array == nullptr && count != 0)) {
+// `count` elements at `array`; false when the array is null and not empty,
+// misaligned, or would pass the end of the address space (or its size in
+// bytes that of a size_t). The end is checked in integers: a pointer past
+// the array would itself be undefined.
+template <typename T>
+bool span_of(const T* array, std::size_t count, Span& span) {
+    const auto first = reinterpret_cast<std::uintptr_t>(array);
+    if ((array == nullptr && count != 0) || first % alignof(T) != 0 ||
+        count > std::numeric_limits<std::size_t>::max() / sizeof(T) ||
+        count > (std::numeric_limits<std::uintptr_t>::max() - first) / sizeof(T)) {
         return false;
     }
-    span = {reinterpret_cast<std::uintptr_t>(array), count * size};
+    span = {first, count * sizeof(T)};
     return true;
 }
 
@@ -125,7 +138,7 @@ bool overlap(const Span& a, const Span& b) {
 // output (the first `outputs` spans) overlaps the zone or any other array.
 template <std::size_t n>
 bool batch_accepted(const tickdate_zone* zone, const Span (&spans)[n], std::size_t outputs) {
-    if (zone == nullptr) {
+    if (!usable(zone)) {
         return false;
     }
     const Span zone_span{reinterpret_cast<std::uintptr_t>(zone), sizeof *zone};
@@ -148,7 +161,7 @@ template <typename Out, typename In>
 bool one_to_one_accepted(const tickdate_zone* zone, const Out* out, const In* in,
                          std::size_t count) {
     Span spans[2];
-    return span_of(out, count, sizeof *out, spans[0]) && span_of(in, count, sizeof *in, spans[1]) &&
+    return span_of(out, count, spans[0]) && span_of(in, count, spans[1]) &&
            batch_accepted(zone, spans, 1);
 }
 
@@ -164,6 +177,7 @@ tickdate_clock_change c_change(const ClockChange& change) {
 using tickdate::copied;
 using tickdate::Span;
 using tickdate::span_of;
+using tickdate::usable;
 using tickdate::zone_of;
 
 namespace {
@@ -172,10 +186,9 @@ template <typename Value>
 size_t local_times_batch(const tickdate_zone* zone, const Value* values, size_t count,
                          tickdate_broken_down_time* results, unsigned char* converted) {
     Span spans[3];
-    if (!span_of(results, count, sizeof *results, spans[0]) ||
-        !span_of(converted, converted == nullptr ? 0 : count, 1, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
+    if (!span_of(results, count, spans[0]) ||
+        !span_of(converted, converted == nullptr ? 0 : count, spans[1]) ||
+        !span_of(values, count, spans[2]) || !tickdate::batch_accepted(zone, spans, 2)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
@@ -185,10 +198,9 @@ template <typename Value>
 size_t wall_seconds_batch(const tickdate_zone* zone, const Value* values, size_t count,
                           int64_t* walls, int8_t* classes) {
     Span spans[3];
-    if (!span_of(walls, count, sizeof *walls, spans[0]) ||
-        !span_of(classes, classes == nullptr ? 0 : count, sizeof *classes, spans[1]) ||
-        !span_of(values, count, sizeof *values, spans[2]) ||
-        !tickdate::batch_accepted(zone, spans, 2)) {
+    if (!span_of(walls, count, spans[0]) ||
+        !span_of(classes, classes == nullptr ? 0 : count, spans[1]) ||
+        !span_of(values, count, spans[2]) || !tickdate::batch_accepted(zone, spans, 2)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
@@ -216,29 +228,40 @@ tickdate_zone_reading tickdate_read_tz_value(const char* tz_value) {
 }
 
 void tickdate_make_zone(tickdate_zone* zone, const tickdate_zone_rule* rule) {
-    tickdate::store_zone(zone, tickdate::make_zone(copied<tickdate::ZoneRule>(*rule)));
+    if (!usable(zone)) {
+        return;
+    }
+    // No rule is the built-in one, as no TZ text is.
+    const tickdate::ZoneRule made =
+        usable(rule) ? copied<tickdate::ZoneRule>(*rule) : tickdate::builtin_zone_rule;
+    tickdate::store_zone(zone, tickdate::make_zone(made));
 }
 
 void tickdate_zone_from_tz(tickdate_zone* zone, const char* tz_value) {
-    tickdate::store_zone(zone, tickdate::zone_from_tz(tz_value));
+    if (usable(zone)) {
+        tickdate::store_zone(zone, tickdate::zone_from_tz(tz_value));
+    }
 }
 
 tickdate_zone_rule tickdate_zone_rule_of(const tickdate_zone* zone) {
-    return copied<tickdate_zone_rule>(zone_of(zone).rule());
+    return usable(zone) ? copied<tickdate_zone_rule>(zone_of(zone).rule()) : tickdate_zone_rule{};
 }
 
 int32_t tickdate_zone_daylight_flag(const tickdate_zone* zone) {
-    return zone_of(zone).daylight_flag();
+    return usable(zone) ? zone_of(zone).daylight_flag() : -1;
 }
 
 int32_t tickdate_zone_offset_seconds(const tickdate_zone* zone) {
-    return zone_of(zone).offset_seconds();
+    return usable(zone) ? zone_of(zone).offset_seconds() : INT32_MIN;
 }
 
 int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
                            tickdate_broken_down_time* result) {
+    // Signed here: a negative value lies before 1970, where the C++ call
+    // reads the command's unsigned numbers past 2^31.
     tickdate::BrokenDownTime local;
-    if (!tickdate::local_time_of(zone_of(zone), value, local)) {
+    if (!usable(zone) || !usable(result) || value < 0 ||
+        !tickdate::local_time_of(zone_of(zone), value, local)) {
         return 0;
     }
     *result = copied<tickdate_broken_down_time>(local);
@@ -246,6 +269,9 @@ int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
 }
 
 int32_t tickdate_time_of_local(const tickdate_zone* zone, tickdate_broken_down_time* local) {
+    if (!usable(zone) || !usable(local)) {
+        return -1;
+    }
     auto reading = copied<tickdate::BrokenDownTime>(*local);
     const tickdate::TimeValue value = tickdate::time_of_local(zone_of(zone), reading);
     *local = copied<tickdate_broken_down_time>(reading);
@@ -254,6 +280,9 @@ int32_t tickdate_time_of_local(const tickdate_zone* zone, tickdate_broken_down_t
 
 tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
                                              const tickdate_broken_down_time* reading) {
+    if (!usable(zone) || !usable(reading)) {
+        return {TICKDATE_LOCAL_NONE, -1, -1, -1, -1};
+    }
     const tickdate::LocalLookup lookup =
         tickdate::look_up_local(zone_of(zone), copied<tickdate::BrokenDownTime>(*reading));
     return {static_cast<std::int32_t>(lookup.kind), lookup.value, lookup.first_pass,
@@ -262,8 +291,11 @@ tickdate_local_lookup tickdate_look_up_local(const tickdate_zone* zone,
 
 int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
                                tickdate_clock_change* change) {
+    // A change is one only where both its values have local times here,
+    // from 1 on.
     tickdate::ClockChange found{};
-    if (!tickdate::next_clock_change(zone_of(zone), after, found)) {
+    if (!usable(zone) || !usable(change) ||
+        !tickdate::next_clock_change(zone_of(zone), after < 0 ? 0 : after, found)) {
         return 0;
     }
     *change = tickdate::c_change(found);
@@ -310,13 +342,21 @@ size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_
 
 size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
                               tickdate_clock_change* changes, size_t capacity) {
-    if (zone == nullptr || (changes == nullptr && capacity != 0)) {
+    Span spans[1];
+    if (!span_of(changes, capacity, spans[0]) || !tickdate::batch_accepted(zone, spans, 1)) {
         return TICKDATE_BATCH_REFUSED;
     }
     const tickdate::YearClockChanges found = tickdate::clock_changes(zone_of(zone), year);
-    const auto count = static_cast<size_t>(found.count);
-    for (size_t i = 0; i < count && i < capacity; ++i) {
-        changes[i] = tickdate::c_change(found.changes[i]);
+    size_t count = 0;
+    for (std::int32_t i = 0; i < found.count; ++i) {
+        // As in tickdate_next_clock_change().
+        if (found.changes[i].value < 1) {
+            continue;
+        }
+        if (count < capacity) {
+            changes[count] = tickdate::c_change(found.changes[i]);
+        }
+        ++count;
     }
     return count;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "tickdate/calendar.h"
 #include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
@@ -15,15 +16,18 @@ namespace {
 
 // Whether the clock shows wall-clock second `wall` at `value`, a candidate
 // of a reading that time_of_local() places: at most the shift below 0, so
-// only the top of the 32 bits can be passed.
+// only the top of the 32 bits can be passed. A reading that its fields
+// carry into 2038 is shown there; one of 1969 is before the clock's first.
 bool shows(const Zone& zone, std::int64_t value, std::int64_t wall) {
     if (value > std::numeric_limits<TimeValue>::max()) {
         return false;
     }
     BrokenDownTime shown;
-    std::int64_t shown_wall = 0;
-    return local_time_of(zone, static_cast<TimeValue>(value), shown) &&
-           wall_seconds_of(shown, shown_wall) && shown_wall == wall;
+    if (!local_time_of(zone, static_cast<TimeValue>(value), shown)) {
+        return false;
+    }
+    const std::int64_t shown_wall = wall_seconds_of_record(shown);
+    return shown_wall >= 0 && shown_wall == wall;
 }
 
 // The wall-clock second that standard second `at` shows.

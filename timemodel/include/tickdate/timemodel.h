@@ -413,7 +413,8 @@ enum class LocalKind : std::int32_t {
     Skipped,   // the clock jumps over it when daylight saving starts
     Repeated,  // the clock shows it twice when daylight saving ends
     None,      // it has no time value (outside 1970..2037 or 0..2147483647), or
-               // lies before the first reading that the clock shows
+               // lies before the first reading that the clock shows or after
+               // its last
 };
 
 // The clock under a zone is a function of the time value: local standard
@@ -428,7 +429,8 @@ struct LocalLookup {
     LocalKind kind = LocalKind::None;
     // What time_of_local() gives with a non-zero hint: what the tickdate
     // command prints for the reading. -1 for None, except for a reading
-    // before the clock's first one, which time_of_local() still places.
+    // before the clock's first one or, east of UTC, after its last, which
+    // time_of_local() still places.
     TimeValue value = -1;
     // The values that show the reading, earlier first. Repeated: the two
     // passes, `shift` seconds apart (with a positive shift the first is
@@ -457,6 +459,9 @@ struct LocalLookup {
 //                          second_pass 1067149800,
 //                          transition 1067148000 (1:59:59 daylight becomes 1:00:00)
 //   1/1/2038 0:00:00    -> None,     value -1
+//   12/32/2037 0:00:00  -> Unique,   value 2145934800 (the fields carry it into
+//                          1/1/2038, which the clock shows; so up to the last
+//                          value, 2147483647 at 12/49/2037 22:14:07)
 //
 // Example (a window past the end of the year:
 // EST5EDT,4,1,0,3600,12,-1,6,7200,3600 ends daylight saving at 2:00:00 on

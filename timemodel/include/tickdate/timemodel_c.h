@@ -23,10 +23,23 @@
  * between are skipped); when it ends the clock falls back (the readings in
  * between occur twice, first as daylight time).
  *
- * Time values are int32_t seconds since 1970-01-01 00:00:00 UTC: a 64-bit
- * time_t passed to them is narrowed, so check its range (0 to 2147483647)
- * first. -1 is the failure value of tickdate_time_of_local() and is never
- * converted.
+ * Time values are signed int32_t seconds since 1970-01-01 00:00:00 UTC, 0
+ * to 2147483647 (2038-01-19 03:14:07 UTC). A negative value lies before
+ * 1970 and has no local time in any call here, int32_t or int64_t alike
+ * (-2147483648, a common mark of a missing value, included). A 64-bit
+ * time_t passed to a single call is narrowed, so check its range first, or
+ * use the int64_t batch calls. -1 is the failure value of
+ * tickdate_time_of_local() and is never converted.
+ *
+ * Pointers
+ * --------
+ * Each call says which of its pointers may be null. Every pointer must be
+ * aligned for its type: alignof(tickdate_zone) for a zone, 4 for the
+ * records and int32_t arrays, alignof(int64_t) for int64_t arrays, 1 for
+ * the byte arrays. A call given a null pointer where it needs one, or a
+ * misaligned one, writes nothing and returns its failure: 0 or -1, or
+ * TICKDATE_LOCAL_NONE with -1 values, as each call says;
+ * TICKDATE_BATCH_REFUSED from a batch call.
  *
  * On ELF hosts these functions are also the whole of the shared library
  * libtickdate.so.2 (link with -ltickdate, or load it at run time); the
@@ -38,11 +51,13 @@
  * arrays in one call, element for element as the single call does, and
  * returns a size_t:
  *
- *   - TICKDATE_BATCH_REFUSED, writing nothing, when the zone is null, when
- *     `count` is not 0 and an array that the call reads or must write is
- *     null, when an array's size in bytes overflows a size_t, or when an
- *     array that the call writes overlaps the zone or any other array of
- *     the call (converting in place is refused, not half done);
+ *   - TICKDATE_BATCH_REFUSED, writing nothing, when the zone is null or
+ *     misaligned, when `count` is not 0 and an array that the call reads
+ *     or must write is null, when an array is misaligned (see Pointers),
+ *     when an array's bytes would pass the end of the address space (or
+ *     their size a size_t), or when an array that the call writes overlaps
+ *     the zone or any other array of the call (converting in place is
+ *     refused, not half done);
  *   - otherwise how many elements converted (see each call), having
  *     written every element of every output array. A count of 0 writes
  *     nothing and returns 0; the arrays may then be null.
@@ -172,7 +187,8 @@ typedef struct tickdate_zone {
 
 /* What a wall-clock reading is: shown once; skipped when the clock jumps
  * forward; shown twice when it falls back; no time value (outside
- * 1970..2037 or 0..2147483647, or before the clock's first reading). */
+ * 1970..2037 or 0..2147483647, or before the clock's first reading or after
+ * its last). */
 enum {
     TICKDATE_LOCAL_UNIQUE = 0,
     TICKDATE_LOCAL_SKIPPED = 1,
@@ -203,28 +219,32 @@ TICKDATE_C_API tickdate_zone_rule tickdate_builtin_zone_rule(void);
  * of UTC (each part with its own sign), up to three bytes of daylight name,
  * and the window as nine comma-led numbers (start month, week, day, time,
  * end month, week, day, time, shift). Never fails: a window that fails any
- * check leaves the built-in one. tz_value may be null. */
+ * check leaves the built-in one. tz_value may be null: no text, as when TZ
+ * is unset (TICKDATE_READING_ABSENT, the built-in rule). */
 TICKDATE_C_API tickdate_zone_reading tickdate_read_tz_value(const char* tz_value);
 
 /* The zone of *rule into *zone, the tables that the conversions use
- * derived. */
+ * derived. A null zone: nothing is written. A null rule gives the built-in
+ * rule, as a null TZ text does. */
 TICKDATE_C_API void tickdate_make_zone(tickdate_zone* zone, const tickdate_zone_rule* rule);
 
-/* The zone of a TZ text (as tickdate_read_tz_value() reads it) into *zone;
- * tz_value may be null. */
+/* The zone of a TZ text (as tickdate_read_tz_value() reads it) into *zone.
+ * tz_value may be null or empty: the built-in rule, as when TZ is unset. A
+ * null zone: nothing is written. */
 TICKDATE_C_API void tickdate_zone_from_tz(tickdate_zone* zone, const char* tz_value);
 
 /* The zone's rule; 1 exactly when it has daylight saving; its offset in
  * seconds west of UTC (minutes_west * 60 within a day either way, otherwise
- * 18000). */
+ * 18000). For a null zone: a rule of all zero bytes, -1 and INT32_MIN. */
 TICKDATE_C_API tickdate_zone_rule tickdate_zone_rule_of(const tickdate_zone* zone);
 TICKDATE_C_API int32_t tickdate_zone_daylight_flag(const tickdate_zone* zone);
 TICKDATE_C_API int32_t tickdate_zone_offset_seconds(const tickdate_zone* zone);
 
 /* The local wall-clock reading of `value`: 1 with *result filled, or 0 with
- * *result untouched when `value` is -1 or its local standard time lies
- * before 1970-01-01 00:00:00 or past 32 bits: west of UTC the first values
- * after 0 have no reading, east of UTC the last before 2^31. */
+ * *result untouched when `value` is negative (-1 among them) or its local
+ * standard time lies before 1970-01-01 00:00:00 or past 32 bits: west of
+ * UTC the first values after 0 have no reading, east of UTC the last before
+ * 2^31. 0 for a null zone or result. */
 TICKDATE_C_API int tickdate_local_time_of(const tickdate_zone* zone, int32_t value,
                                           tickdate_broken_down_time* result);
 
@@ -233,18 +253,28 @@ TICKDATE_C_API int tickdate_local_time_of(const tickdate_zone* zone, int32_t val
  * is rewritten: normalised, tm_wday and tm_yday filled in, tm_isdst set to
  * its class. A reading in the skipped stretch is taken as standard time;
  * one in the repeated stretch as daylight time when the entry tm_isdst is
- * non-zero. */
+ * non-zero. -1, writing nothing, for a null zone or local. */
 TICKDATE_C_API int32_t tickdate_time_of_local(const tickdate_zone* zone,
                                               tickdate_broken_down_time* local);
 
 /* Whether the reading in *reading (its tm_isdst, tm_wday and tm_yday
  * ignored) is shown once, skipped, shown twice or has no value, with the
- * values that show it, as the clock itself decides. */
+ * values that show it, as the clock itself decides. A reading that its
+ * fields carry from 2037 into 2038 (12/32/2037 0:00:00) is what the clock
+ * shows there, up to 2147483647; TICKDATE_LOCAL_NONE is for a reading that
+ * tickdate_time_of_local() gives -1 (one written in 2038, say) or that no
+ * value from 0 to 2147483647 shows. TICKDATE_LOCAL_NONE with every value -1
+ * for a null zone or reading. */
 TICKDATE_C_API tickdate_local_lookup
 tickdate_look_up_local(const tickdate_zone* zone, const tickdate_broken_down_time* reading);
 
 /* A change of the clock between standard and daylight time: the value at
- * which it changes, and the readings of value - 1 and of value. */
+ * which it changes, and the readings of value - 1 and of value, on the two
+ * sides of daylight saving (tm_isdst 1 or 2 on one side, 0 on the other).
+ * Both values have local times, so `value` is 1 at least. A change of side
+ * is one also where the clock does not move: under a rule with a shift of
+ * 0 the two readings are one second apart, and the changes are listed all
+ * the same. */
 typedef struct tickdate_clock_change {
     int32_t value;
     tickdate_broken_down_time before;
@@ -255,7 +285,8 @@ typedef struct tickdate_clock_change {
 enum { TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR = 16 };
 
 /* The first change of the clock after `after`: 1 with *change filled, or 0
- * with *change untouched when none follows up to 2147483647. */
+ * with *change untouched when none follows up to 2147483647, and for a null
+ * zone or change. */
 TICKDATE_C_API int tickdate_next_clock_change(const tickdate_zone* zone, int32_t after,
                                               tickdate_clock_change* change);
 
@@ -391,7 +422,8 @@ TICKDATE_C_API size_t tickdate_wall_seconds_of(const tickdate_zone* zone, const 
 
 /* tickdate_local_times_of() and tickdate_wall_seconds_of() of 64-bit values,
  * as a numpy or pandas column holds them, read in place: a value outside
- * -2147483648..2147483647 has no local time, as -1 has none. */
+ * 0..2147483647 has no local time, as a negative 32-bit one has none; the
+ * two forms agree on every 32-bit value. */
 TICKDATE_C_API size_t tickdate_local_times_of_int64(const tickdate_zone* zone,
                                                     const int64_t* values, size_t count,
                                                     tickdate_broken_down_time* results,
@@ -413,12 +445,14 @@ TICKDATE_C_API size_t tickdate_look_up_locals(const tickdate_zone* zone,
                                               const tickdate_broken_down_time* readings,
                                               size_t count, tickdate_local_lookup* lookups);
 
-/* The changes of the clock whose `after` reading lies in
- * `year`, in increasing order, the first `capacity` of them into
- * changes[0..capacity) (TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR always holds
- * them all). Returns how many the year has, which may exceed `capacity`;
- * TICKDATE_BATCH_REFUSED for a null zone, or for null changes with a
- * non-zero capacity. */
+/* The changes of the clock whose `after` reading lies in `year` (1970..2037;
+ * no change for any other year), in increasing order, the first `capacity`
+ * of them into changes[0..capacity) (TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR
+ * always holds them all). Returns how many the year has, which may exceed
+ * `capacity`; TICKDATE_BATCH_REFUSED, writing nothing, as for every batch
+ * call: for a null zone, for null changes with a non-zero capacity, and for
+ * changes[0..capacity) that overlap the zone, are misaligned or would pass
+ * the end of the address space. changes may be null when capacity is 0. */
 TICKDATE_C_API size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
                                              tickdate_clock_change* changes, size_t capacity);
 

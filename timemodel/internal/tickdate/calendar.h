@@ -134,6 +134,17 @@ constexpr bool wall_seconds_of_reading(BrokenDownTime local, std::int64_t& wall)
     return true;
 }
 
+// The seconds of the local clock since 1970 of a reading of 1969..2038 in
+// its normal ranges, as local_time_of() gives them, from its year and day
+// of the year: the readings of 2038 too, which wall_seconds_of_reading()
+// refuses as time_of_local() does.
+constexpr std::int64_t wall_seconds_of_record(const BrokenDownTime& local) {
+    const std::int64_t years = std::int64_t{local.tm_year} + 1900 - first_convertible_year;
+    const std::int64_t days = 365 * years + (years + 1) / 4 + local.tm_yday;
+    return days * seconds_per_day + std::int64_t{local.tm_hour} * seconds_per_hour +
+           std::int64_t{local.tm_min} * seconds_per_minute + local.tm_sec;
+}
+
 }  // namespace tickdate
 
 #endif  // TICKDATE_CALENDAR_H

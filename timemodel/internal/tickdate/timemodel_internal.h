@@ -312,12 +312,13 @@ constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
 // copied in and out with memcpy, so that a C caller's array of structs of
 // the same layout serves.
 
-// An element of a batch of time values: one of 64 bits outside the 32 has
-// no local time, as -1 has none, and is taken as -1.
-constexpr TimeValue batch_time_value(std::int32_t value) noexcept { return value; }
+// An element of a batch of time values, which are signed: a negative one
+// lies before 1970 and one of 64 bits past the 32 after 2038, so neither
+// has a local time, as -1 has none, and each is taken as -1. (Only the
+// command reads its unsigned numbers past 2^31 as negative values.)
+constexpr TimeValue batch_time_value(std::int32_t value) noexcept { return value < 0 ? -1 : value; }
 constexpr TimeValue batch_time_value(std::int64_t value) noexcept {
-    return value >= std::numeric_limits<TimeValue>::min() &&
-                   value <= std::numeric_limits<TimeValue>::max()
+    return value >= 0 && value <= std::numeric_limits<TimeValue>::max()
                ? static_cast<TimeValue>(value)
                : -1;
 }
