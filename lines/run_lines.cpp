@@ -50,7 +50,8 @@ constexpr char help_text[] =
     "\n"
     "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
     "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
-    "written.\n";
+    "written. SIGINT, SIGTERM and SIGHUP end the run after the write in progress,\n"
+    "so that the output is whole lines.\n";
 
 constexpr char version_text[] = "tickdate-lines " TICKDATE_VERSION_STRING
                                 "\n"
@@ -85,6 +86,11 @@ void write_sink(Sink& sink, const char* bytes, std::size_t size, bool& failed) {
     }
     if (!write_output(sink.fd, bytes, size)) {
         failed = true;
+    }
+    // Every write holds whole lines, and only one thread writes at a time:
+    // a run asked to end ends here, its output whole lines.
+    if (const int signal_number = stop_signal(); signal_number != 0) {
+        end_by_signal(signal_number);
     }
 }
 
@@ -551,6 +557,10 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
     do {
         if (!reading.file && !source_ready(reading.source)) {
             drain(run);
+            // Nothing is being written now, and the lines read are written.
+            if (reading.source.fd >= 0 && !wait_for_input(reading.source.fd)) {
+                end_by_signal(stop_signal());
+            }
         }
         const long got = read_source(reading.source, buffer + filled, capacity - filled);
         if (got < 0) {

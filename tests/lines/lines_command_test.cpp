@@ -972,6 +972,134 @@ TEST(Lines, ResultsStreamOutAsInputArrives) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
+// tickdate-lines with `jobs`, its standard input and output the given
+// descriptors (which close in the child once they are its own), standard
+// error nowhere.
+pid_t start_lines(int in, int out, const char* jobs) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(quiet, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        char* const argv[] = {const_cast<char*>(lines_command.c_str()), const_cast<char*>(jobs),
+                              nullptr};
+        char* const envp[] = {nullptr};
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    return child;
+}
+
+// The child's status once it has ended, within a minute; -1 after that, the
+// child killed.
+int wait_status(pid_t child) {
+    for (int waited = 0; waited < 60000; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// Output that a run ended by a signal leaves: the first lines of the whole
+// run's output, each of them whole.
+testing::AssertionResult whole_lines(const std::string& out, const std::string& full) {
+    if (!out.empty() && out.back() != '\n') {
+        return testing::AssertionFailure()
+               << "a cut last line after " << out.size()
+               << " bytes: " << testing::PrintToString(out.substr(out.rfind('\n') + 1));
+    }
+    if (full.compare(0, out.size(), out) != 0) {
+        return testing::AssertionFailure() << out.size() << " bytes unlike the whole run's";
+    }
+    return testing::AssertionSuccess();
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run after the write in progress, by the
+// same signal: into a pipe the writes of whole blocks are cut into pieces,
+// and a signal comes while one waits for the reader; into a file, while the
+// run converts, writes or waits for more input.
+TEST(Lines, StopSignalsLeaveWholeLines) {
+    std::string input;
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{4} << 20); value += 997) {
+        input += std::to_string(value) + "\n";
+    }
+    const std::string path = write_file("stopped", input);
+    const std::string full = run_lines({"--jobs=1", path}, "").out;
+    const std::string out_path = temporary_path("stopped-out");
+    std::mt19937_64 random(23);
+    constexpr int runs = 20;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int run = 0; run < runs; ++run) {
+            const std::string call = std::to_string(signal_number) + " " + std::to_string(run);
+            // Standard output a pipe, read a little before the signal and
+            // all of it after.
+            int from_child[2];
+            ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+            const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const pid_t piped =
+                start_lines(in, from_child[1], run % 2 == 0 ? "--jobs=8" : "--jobs=1");
+            close(in);
+            close(from_child[1]);
+            std::string out;
+            const std::size_t before = 1 + random() % (std::size_t{1} << 20);
+            char buffer[65536];
+            bool signalled = false;
+            while (true) {
+                if (!signalled && out.size() >= before) {
+                    kill(piped, signal_number);
+                    signalled = true;
+                }
+                const ssize_t got = read(from_child[0], buffer, sizeof buffer);
+                if (got <= 0) {
+                    break;
+                }
+                out.append(buffer, static_cast<std::size_t>(got));
+            }
+            close(from_child[0]);
+            int status = wait_status(piped);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+                << call << " status " << status;
+            EXPECT_TRUE(whole_lines(out, full)) << call;
+
+            // Standard output a file and standard input a pipe that holds
+            // a first part of the lines and stays open.
+            int to_child[2];
+            ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+            const int file = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const pid_t filed =
+                start_lines(to_child[0], file, run % 2 == 0 ? "--jobs=1" : "--jobs=8");
+            close(to_child[0]);
+            close(file);
+            const std::size_t part = input.rfind('\n', 1 + random() % (std::size_t{2} << 20)) + 1;
+            for (std::size_t written = 0; written < part;) {
+                const ssize_t put = write(to_child[1], input.data() + written, part - written);
+                ASSERT_GT(put, 0) << call;
+                written += static_cast<std::size_t>(put);
+            }
+            struct stat written {};
+            for (int waited = 0; waited < 60000 && written.st_size == 0; ++waited) {
+                usleep(100);
+                stat(out_path.c_str(), &written);
+            }
+            kill(filed, signal_number);
+            status = wait_status(filed);
+            close(to_child[1]);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+                << call << " status " << status;
+            EXPECT_TRUE(whole_lines(file_bytes(out_path), full)) << call;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(out_path.c_str());
+}
+
 // --- Agreement with tickdate -------------------------------------------------
 
 // Zones of every kind: the built-in rule, southern daylight saving, east of
