@@ -65,15 +65,15 @@ struct ItemResult {
 };
 
 // Whether the clock fields that scan_time() stored, `fields` of them, are
-// a time of day.
+// a time of day. A negative field, as unsigned, is out of range too.
 Reason clock_in_range(const BrokenDownTime& time, int fields) {
-    if (time.tm_hour < 0 || time.tm_hour > 23) {
+    if (static_cast<std::uint32_t>(time.tm_hour) > 23) {
         return Reason::Hour;
     }
-    if (fields >= 2 && (time.tm_min < 0 || time.tm_min > 59)) {
+    if (fields >= 2 && static_cast<std::uint32_t>(time.tm_min) > 59) {
         return Reason::Minute;
     }
-    if (fields == 3 && (time.tm_sec < 0 || time.tm_sec > 59)) {
+    if (fields == 3 && static_cast<std::uint32_t>(time.tm_sec) > 59) {
         return Reason::Second;
     }
     return Reason::None;
@@ -81,14 +81,17 @@ Reason clock_in_range(const BrokenDownTime& time, int fields) {
 
 // Whether the month and day that scan_date() stored are a day of the year.
 Reason date_in_range(const BrokenDownTime& date) {
-    if (date.tm_mon < 1 || date.tm_mon > 12) {
+    const auto month = static_cast<std::uint32_t>(date.tm_mon);
+    if (month - 1 >= 12) {
         return Reason::Month;
     }
-    // The year as the conversion windows it; only its leap flag counts here.
-    const std::int32_t leap = date.tm_year % 4 == 0 ? 1 : 0;
-    const std::int32_t days =
-        month_start_yday(date.tm_mon, leap) - month_start_yday(date.tm_mon - 1, leap);
-    if (date.tm_mday < 1 || date.tm_mday > days) {
+    // The year as the conversion windows it; only its leap flag counts
+    // here, which the low bits of its two's complement give.
+    const std::int32_t leap = (static_cast<std::uint32_t>(date.tm_year) & 3) == 0 ? 1 : 0;
+    const auto m = static_cast<std::int32_t>(month);
+    const auto days =
+        static_cast<std::uint32_t>(month_start_yday(m, leap) - month_start_yday(m - 1, leap));
+    if (static_cast<std::uint32_t>(date.tm_mday) - 1 >= days) {
         return Reason::Day;
     }
     return Reason::None;
