@@ -424,9 +424,9 @@ namespace {
 // any, scan_plain_time() reads to the line's end, is the same date and time
 // in words, read the same; a number read so is also one read in full. Lines
 // that fail, and dates and times out of range unless the filter is lenient,
-// take the general way, which reports them. callgrind over 200000 lines of bench/compare.sh's
-// kinds: 640 instructions a value line down to 479, and with the plain
-// scanners 1211 a date-and-time line down to 775.
+// take the general way, which reports them. callgrind over 200000 lines of
+// bench/compare.sh's kinds: 640 instructions a value line down to 479, and
+// with the plain scanners 1211 a date-and-time line down to 775.
 
 // A line of a value; 0 when it is not one that converts.
 std::size_t convert_plain_number(const Filter& filter, char* line, char* line_end, char* result) {
