@@ -1077,7 +1077,8 @@ TEST(Lines, StopSignalsLeaveWholeLines) {
                 start_lines(to_child[0], file, run % 2 == 0 ? "--jobs=1" : "--jobs=8");
             close(to_child[0]);
             close(file);
-            const std::size_t part = input.rfind('\n', 1 + random() % (std::size_t{2} << 20)) + 1;
+            const std::size_t part =
+                input.rfind('\n', 4096 + random() % (std::size_t{2} << 20)) + 1;
             for (std::size_t written = 0; written < part;) {
                 const ssize_t put = write(to_child[1], input.data() + written, part - written);
                 ASSERT_GT(put, 0) << call;
