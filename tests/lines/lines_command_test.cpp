@@ -1303,7 +1303,7 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
     mismatches = 0;
     std::size_t converted = 0;
     for (std::size_t i = 0; i < items.size() && mismatches < 10; ++i) {
-        const bool good = rejected.count(i) == 0;
+        const bool good = !rejected.contains(i);
         converted += good ? 1 : 0;
         if ((good && strict_lines[i] != expected[i]) || (!good && !strict_lines[i].empty()) ||
             (failing[i] && good)) {
