@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     size -= 2;
 
     std::vector<std::string> arguments = {"tickdate-lines"};
+    // Both readings: in full, the default, and tickdate's own.
     if ((choice & 1u) != 0) {
-        arguments.emplace_back("--strict");
+        arguments.emplace_back("--lenient");
     }
     if ((choice & 2u) != 0) {
         arguments.emplace_back("--name");

@@ -33,6 +33,7 @@ enum class Reason {
     Second,
     HexWithoutPrefix,
     NoField,
+    NotANumber,
 };
 
 const char* reason_text(Reason reason) {
@@ -52,8 +53,9 @@ const char* reason_text(Reason reason) {
         "second out of range",
         R"(hexadecimal digits without "0x")",
         "no such field",
+        "not a number",
     };
-    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NoField) + 1);
+    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NotANumber) + 1);
     return texts[static_cast<std::size_t>(reason)];
 }
 
@@ -62,8 +64,41 @@ struct ItemResult {
     std::size_t length;  // of the result line in `result`, "\n" included; 0: no item
 };
 
-// --strict on a time argument.
-Reason strict_time(const char* time_text) {
+// Whether the clock fields that scan_time() stored, `fields` of them, are
+// a time of day. A negative field, as unsigned, is out of range too.
+Reason clock_in_range(const BrokenDownTime& time, int fields) {
+    if (static_cast<std::uint32_t>(time.tm_hour) > 23) {
+        return Reason::Hour;
+    }
+    if (fields >= 2 && static_cast<std::uint32_t>(time.tm_min) > 59) {
+        return Reason::Minute;
+    }
+    if (fields == 3 && static_cast<std::uint32_t>(time.tm_sec) > 59) {
+        return Reason::Second;
+    }
+    return Reason::None;
+}
+
+// Whether the month and day that scan_date() stored are a day of the year.
+Reason date_in_range(const BrokenDownTime& date) {
+    const auto month = static_cast<std::uint32_t>(date.tm_mon);
+    if (month - 1 >= 12) {
+        return Reason::Month;
+    }
+    // The year as the conversion windows it; only its leap flag counts
+    // here, which the low bits of its two's complement give.
+    const std::int32_t leap = (static_cast<std::uint32_t>(date.tm_year) & 3) == 0 ? 1 : 0;
+    const auto m = static_cast<std::int32_t>(month);
+    const auto days =
+        static_cast<std::uint32_t>(month_start_yday(m, leap) - month_start_yday(m - 1, leap));
+    if (static_cast<std::uint32_t>(date.tm_mday) - 1 >= days) {
+        return Reason::Day;
+    }
+    return Reason::None;
+}
+
+// A time argument read in full.
+Reason clean_time(const char* time_text) {
     BrokenDownTime time;
     std::int32_t error = 0;
     const char* end = nullptr;
@@ -74,20 +109,11 @@ Reason strict_time(const char* time_text) {
     if (fields < 1 || *end != '\0') {
         return Reason::TextAfter;
     }
-    if (time.tm_hour < 0 || time.tm_hour > 23) {
-        return Reason::Hour;
-    }
-    if (fields >= 2 && (time.tm_min < 0 || time.tm_min > 59)) {
-        return Reason::Minute;
-    }
-    if (fields == 3 && (time.tm_sec < 0 || time.tm_sec > 59)) {
-        return Reason::Second;
-    }
-    return Reason::None;
+    return clock_in_range(time, fields);
 }
 
-// --strict on a date argument and its time argument (null for none).
-Reason strict_date(const char* date_text, const char* time_text) {
+// A date argument and its time argument (null for none) read in full.
+Reason clean_date(const char* date_text, const char* time_text) {
     BrokenDownTime date;
     std::int32_t error = 0;
     const char* end = nullptr;
@@ -98,21 +124,14 @@ Reason strict_date(const char* date_text, const char* time_text) {
     if (*end != '\0') {
         return Reason::TextAfter;
     }
-    if (date.tm_mon < 1 || date.tm_mon > 12) {
-        return Reason::Month;
+    if (const Reason reason = date_in_range(date); reason != Reason::None) {
+        return reason;
     }
-    // The year as the conversion windows it; only its leap flag counts here.
-    const std::int32_t leap = date.tm_year % 4 == 0 ? 1 : 0;
-    const std::int32_t days =
-        month_start_yday(date.tm_mon, leap) - month_start_yday(date.tm_mon - 1, leap);
-    if (date.tm_mday < 1 || date.tm_mday > days) {
-        return Reason::Day;
-    }
-    return time_text == nullptr ? Reason::None : strict_time(time_text);
+    return time_text == nullptr ? Reason::None : clean_time(time_text);
 }
 
-// --strict on a number argument.
-Reason strict_number(const char* text) {
+// Where the digits of a number would begin: after its white space and sign.
+const unsigned char* number_start(const char* text) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(text);
     while (is_space(*cursor)) {
         ++cursor;
@@ -120,15 +139,32 @@ Reason strict_number(const char* text) {
     if (*cursor == '+' || *cursor == '-') {
         ++cursor;
     }
-    const bool prefix = cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X');
-    const int base = choose_base(text);
-    if (base == 16 && !prefix) {
-        return Reason::HexWithoutPrefix;
+    return cursor;
+}
+
+// A header, a quoted value or a byte order mark is no number at all, though
+// the scanners read one from it.
+bool begins_with_digit(const char* text) {
+    return static_cast<unsigned char>(*number_start(text) - '0') < 10;
+}
+
+// A number argument read in full.
+Reason clean_number(const char* text) {
+    const unsigned char* const start = number_start(text);
+    if (static_cast<unsigned char>(*start - '0') >= 10) {
+        return Reason::NotANumber;
     }
+    // With a letter a-f the scanners read hexadecimal; the letters are its
+    // digits only when they take the reading to the end.
+    const int base = choose_base(text);
     std::int32_t error = 0;
     const char* end = nullptr;
     scan_number(text, base, error, end);
-    return *end != '\0' ? Reason::TextAfter : Reason::None;
+    if (*end != '\0') {
+        return Reason::TextAfter;
+    }
+    const bool prefix = start[0] == '0' && (start[1] == 'x' || start[1] == 'X');
+    return base == 16 && !prefix ? Reason::HexWithoutPrefix : Reason::None;
 }
 
 // The words of an item: up to two, and whether any holds the "/" that
@@ -211,8 +247,8 @@ ItemResult convert_date_item(const Filter& filter, BrokenDownTime& date, const c
     if (second != nullptr && time_text == nullptr) {
         return {Reason::ExtraWords, 0};
     }
-    if (filter.options.strict) {
-        if (const Reason reason = strict_date(first, time_text); reason != Reason::None) {
+    if (!filter.options.lenient) {
+        if (const Reason reason = clean_date(first, time_text); reason != Reason::None) {
             return {reason, 0};
         }
     }
@@ -221,8 +257,8 @@ ItemResult convert_date_item(const Filter& filter, BrokenDownTime& date, const c
 
 // A time value into `result`.
 ItemResult convert_number_item(const Filter& filter, const char* text, char* result) {
-    if (filter.options.strict) {
-        if (const Reason reason = strict_number(text); reason != Reason::None) {
+    if (!filter.options.lenient) {
+        if (const Reason reason = clean_number(text); reason != Reason::None) {
             return {reason, 0};
         }
     }
@@ -234,7 +270,9 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
         case NumberOutcome::OutOfRange:
             return {Reason::OutOfRange, 0};
         case NumberOutcome::NoLocalTime:
-            return {Reason::NoLocalTime, 0};
+            // What no digit begins is read as 0 or as a few letters, which
+            // are no time a user meant.
+            return {begins_with_digit(text) ? Reason::NoLocalTime : Reason::NotANumber, 0};
         case NumberOutcome::Converted:
             break;
     }
@@ -384,10 +422,11 @@ namespace {
 // word without "/", so the general way reads the same value; a line whose
 // first word scan_plain_date() reads to its white space, and whose time, if
 // any, scan_plain_time() reads to the line's end, is the same date and time
-// in words, read the same. Lines that fail, or that --strict would check,
-// take the general way. callgrind over 200000 lines of bench/compare.sh's
-// kinds: 640 instructions a value line down to 479, and with the plain
-// scanners 1211 a date-and-time line down to 775.
+// in words, read the same; a number read so is also one read in full. Lines
+// that fail, and dates and times out of range unless the filter is lenient,
+// take the general way, which reports them. callgrind over 200000 lines of
+// bench/compare.sh's kinds: 640 instructions a value line down to 479, and
+// with the plain scanners 1211 a date-and-time line down to 775.
 
 // A line of a value; 0 when it is not one that converts.
 std::size_t convert_plain_number(const Filter& filter, char* line, char* line_end, char* result) {
@@ -419,7 +458,8 @@ std::size_t convert_plain_date(const Filter& filter, const char* line, const cha
                                char* result) {
     BrokenDownTime date;
     const char* end = nullptr;
-    if (filter.options.strict || scan_plain_date(line, date, end) != 3) {
+    if (scan_plain_date(line, date, end) != 3 ||
+        (!filter.options.lenient && date_in_range(date) != Reason::None)) {
         return 0;
     }
     // No white space after the date leaves a byte that no time begins with.
@@ -430,8 +470,12 @@ std::size_t convert_plain_date(const Filter& filter, const char* line, const cha
     date.tm_hour = 0;
     date.tm_min = 0;
     date.tm_sec = 0;
-    if (time != line_end && (scan_plain_time(time, date, end) < 2 || end != line_end)) {
-        return 0;
+    if (time != line_end) {
+        const int fields = scan_plain_time(time, date, end);
+        if (fields < 2 || end != line_end ||
+            (!filter.options.lenient && clock_in_range(date, fields) != Reason::None)) {
+            return 0;
+        }
     }
     return convert_reading(*filter.zone, *filter.reading_tables, date, result);
 }

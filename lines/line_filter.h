@@ -1,6 +1,8 @@
 // The conversion of tickdate-lines: each input line holds one item, read by
 // tickdate's own scanners and converted under one zone, and gives one output
-// line. Blocks of lines are converted into caller-owned buffers, so that the
+// line. An item converts only when it reads cleanly to its end with every
+// field in range; a lenient filter passes over what tickdate passes over.
+// Blocks of lines are converted into caller-owned buffers, so that the
 // reader can hand them to as many threads as it likes: nothing here touches
 // process-wide state.
 #ifndef TICKDATE_LINES_LINE_FILTER_H
@@ -21,7 +23,7 @@ inline constexpr std::size_t max_line_length = 262144;
 inline constexpr std::size_t max_shown_length = 80;
 
 struct Options {
-    bool strict = false;      // reject what the scanners would pass over
+    bool lenient = false;     // read as tickdate reads, passing over what it does
     bool name = false;        // append the zone name to each local time
     std::uint32_t field = 0;  // 1-based field to convert; 0: the whole line
     unsigned char delimiter = '\t';

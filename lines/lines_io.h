@@ -57,6 +57,23 @@ const char* error_text(int error);
 // The cores this process may run on, at least 1.
 unsigned available_cores();
 
+// Makes SIGINT, SIGTERM and SIGHUP, which ask a run to end, only note that
+// they came, so that the run ends after the write in progress and its
+// output is whole lines; the handler does nothing else. Where a host cannot
+// cut short a read that waits, they keep their default.
+void catch_stop_signals();
+
+// The signal that asked the run to end, or 0.
+int stop_signal();
+
+// Ends the process by `signal_number`, as it would have ended had the
+// signal not been caught.
+[[noreturn]] void end_by_signal(int signal_number);
+
+// Waits until a read of `fd` would not wait, or its input has ended or
+// failed: true then, false as soon as a signal has asked the run to end.
+bool wait_for_input(int fd);
+
 }  // namespace tickdate::lines
 
 #endif  // TICKDATE_LINES_LINES_IO_H

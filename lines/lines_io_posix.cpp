@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -82,6 +86,62 @@ bool write_output(int fd, const char* bytes, std::size_t size) {
         size -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+namespace {
+
+// Set by the handler, which may run on any thread, and read by the others:
+// an atomic that needs no lock is safe in a handler.
+std::atomic<int> stop_requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void note_stop(int signal_number) { stop_requested.store(signal_number); }
+
+constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A wait for input is cut into waits this long, so that a signal that comes
+// between a look at the flag and the wait still ends it soon.
+constexpr int stop_check_milliseconds = 100;
+
+}  // namespace
+
+void catch_stop_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_stop;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait for input returns on the signal.
+    action.sa_flags = 0;
+    for (const int stop : stop_signals) {
+        struct sigaction previous {};
+        // A signal ignored when the run began, as nohup leaves SIGHUP,
+        // stays ignored.
+        if (sigaction(stop, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+            sigaction(stop, &action, nullptr);
+        }
+    }
+}
+
+int stop_signal() { return stop_requested.load(); }
+
+void end_by_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+bool wait_for_input(int fd) {
+    while (stop_requested.load() == 0) {
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, stop_check_milliseconds);
+        if (polled > 0 || (polled < 0 && errno != EINTR)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 unsigned available_cores() {

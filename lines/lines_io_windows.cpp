@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -71,5 +73,22 @@ unsigned available_cores() {
     const unsigned count = std::thread::hardware_concurrency();
     return count > 0 ? count : 1;
 }
+
+// Ctrl+C reaches a console program as a handler on a thread of its own,
+// while the reading thread stays in a read of the console that nothing
+// cuts short: a run that noted it and waited for the write in progress
+// could not end while it waits for input. The signals keep their default,
+// which ends the process at once.
+void catch_stop_signals() {}
+
+int stop_signal() { return 0; }
+
+void end_by_signal(int signal_number) {
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    std::_Exit(128 + signal_number);
+}
+
+bool wait_for_input(int /*fd*/) { return true; }
 
 }  // namespace tickdate::lines

@@ -30,22 +30,28 @@ constexpr char help_text[] =
     "FILE is -, read standard input.\n"
     "\n"
     "A line holds a time value, a date (mm/dd/yy or mm/dd/yyyy), or a date and its\n"
-    "time (hh:mm:ss) separated by blanks. A line that cannot be converted gives an\n"
-    "empty output line and a message on standard error.\n"
+    "time (hh:mm:ss) separated by blanks, and converts only when it reads in full:\n"
+    "no text after it, each field in its range, hexadecimal digits only after 0x.\n"
+    "A line that cannot be converted gives an empty output line and a message on\n"
+    "standard error.\n"
     "\n"
     "  -f, --field=N        convert field N of each line and pass the rest through\n"
-    "  -d, --delimiter=C    fields are separated by the byte C (default: tab)\n"
+    "  -d, --delimiter=C    fields are separated by the byte C (default: tab);\n"
+    "                         needs -f\n"
+    "      --tz=RULE        convert under RULE instead of the TZ of the environment\n"
     "      --name           append the zone name to each local time\n"
-    "      --strict         reject text after a value, fields out of their range,\n"
-    "                         and hexadecimal digits without 0x\n"
-    "      --jobs=N         convert with N threads (default: the cores available,\n"
+    "      --lenient        read each item as tickdate reads its arguments, passing\n"
+    "                         over text after a value and fields out of range\n"
+    "      --strict         read each item in full (the default)\n"
+    "  -j, --jobs=N         convert with N threads (default: the cores available,\n"
     "                         at most 8)\n"
     "  -h, --help           display this help and exit\n"
     "      --version        output version information and exit\n"
     "\n"
     "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
     "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
-    "written.\n";
+    "written. SIGINT, SIGTERM and SIGHUP end the run after the write in progress,\n"
+    "so that the output is whole lines.\n";
 
 constexpr char version_text[] = "tickdate-lines " TICKDATE_VERSION_STRING
                                 "\n"
@@ -80,6 +86,11 @@ void write_sink(Sink& sink, const char* bytes, std::size_t size, bool& failed) {
     }
     if (!write_output(sink.fd, bytes, size)) {
         failed = true;
+    }
+    // Every write holds whole lines, and only one thread writes at a time:
+    // a run asked to end ends here, its output whole lines.
+    if (const int signal_number = stop_signal(); signal_number != 0) {
+        end_by_signal(signal_number);
     }
 }
 
@@ -546,6 +557,10 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
     do {
         if (!reading.file && !source_ready(reading.source)) {
             drain(run);
+            // Nothing is being written now, and the lines read are written.
+            if (reading.source.fd >= 0 && !wait_for_input(reading.source.fd)) {
+                end_by_signal(stop_signal());
+            }
         }
         const long got = read_source(reading.source, buffer + filled, capacity - filled);
         if (got < 0) {
@@ -663,7 +678,7 @@ bool read_count(const char* text, std::uint32_t& count) {
     return read.ec == std::errc{} && read.ptr == end && count > 0 && *text != '+';
 }
 
-enum class LongOption { None, Help, Version, Strict, Name, Field, Delimiter, Jobs };
+enum class LongOption { None, Help, Version, Strict, Lenient, Name, Field, Delimiter, Jobs, Tz };
 
 struct LongName {
     const char* name;
@@ -675,7 +690,8 @@ constexpr LongName long_names[] = {
     {"help", LongOption::Help, false},     {"version", LongOption::Version, false},
     {"strict", LongOption::Strict, false}, {"name", LongOption::Name, false},
     {"field", LongOption::Field, true},    {"delimiter", LongOption::Delimiter, true},
-    {"jobs", LongOption::Jobs, true},
+    {"jobs", LongOption::Jobs, true},      {"lenient", LongOption::Lenient, false},
+    {"tz", LongOption::Tz, true},
 };
 
 // The long option that `text` (after "--", up to any "=") names in full or
@@ -696,13 +712,19 @@ const LongName* find_long_option(const char* text, std::size_t length) {
 struct Parsed {
     Options options;
     std::vector<const char*> files;
-    int status;  // -1: go on and convert
+    const char* tz;  // --tz's rule, or null: the environment's
+    bool delimiter;  // -d was given
+    int status;      // -1: go on and convert
 };
 
 // Sets `option` from its value; a status of 2 on a bad one.
-int set_value(Streams& streams, Options& options, char option, const char* value) {
+int set_value(Streams& streams, Parsed& parsed, char option, const char* value) {
+    Options& options = parsed.options;
     std::uint32_t count = 0;
     switch (option) {
+        case 'z':
+            parsed.tz = value;
+            break;
         case 'f':
             if (!read_count(value, count)) {
                 return usage_error(streams, "invalid field number: '", value, "'");
@@ -714,6 +736,7 @@ int set_value(Streams& streams, Options& options, char option, const char* value
                 return usage_error(streams, "the delimiter must be a single byte: '", value, "'");
             }
             options.delimiter = static_cast<unsigned char>(value[0]);
+            parsed.delimiter = true;
             break;
         default:
             if (!read_count(value, count)) {
@@ -734,7 +757,10 @@ int set_flag(Streams& streams, Options& options, LongOption option) {
         case LongOption::Version:
             return show(streams, version_text);
         case LongOption::Strict:
-            options.strict = true;
+            options.lenient = false;
+            break;
+        case LongOption::Lenient:
+            options.lenient = true;
             break;
         default:
             options.name = true;
@@ -745,8 +771,7 @@ int set_flag(Streams& streams, Options& options, LongOption option) {
 
 // The long option at argv[at], with its value "=VALUE" or the next
 // argument; a status when the run ends here, otherwise -1.
-int read_long_option(int argc, const char* const* argv, int& at, Streams& streams,
-                     Options& options) {
+int read_long_option(int argc, const char* const* argv, int& at, Streams& streams, Parsed& parsed) {
     const char* argument = argv[at];
     const char* name = argument + 2;
     const char* equals = std::strchr(name, '=');
@@ -760,7 +785,7 @@ int read_long_option(int argc, const char* const* argv, int& at, Streams& stream
         if (equals != nullptr) {
             return usage_error(streams, "option '--", entry->name, "' doesn't allow an argument");
         }
-        return set_flag(streams, options, entry->option);
+        return set_flag(streams, parsed.options, entry->option);
     }
     const char* value = equals != nullptr ? equals + 1 : nullptr;
     if (value == nullptr) {
@@ -771,22 +796,23 @@ int read_long_option(int argc, const char* const* argv, int& at, Streams& stream
     }
     const char letter = entry->option == LongOption::Field       ? 'f'
                         : entry->option == LongOption::Delimiter ? 'd'
+                        : entry->option == LongOption::Tz        ? 'z'
                                                                  : 'j';
-    return set_value(streams, options, letter, value);
+    return set_value(streams, parsed, letter, value);
 }
 
 // Short options at argv[at], bundled or not; a value follows its letter or
 // is the next argument. A status when the run ends here, otherwise -1.
 int read_short_options(int argc, const char* const* argv, int& at, Streams& streams,
-                       Options& options) {
+                       Parsed& parsed) {
     // Every short option ends the bundle: -h ends the run, and the rest of
-    // the word is the value of -f or -d.
+    // the word is the value of -f, -d or -j.
     const char letter = argv[at][1];
     const char shown[2] = {letter, '\0'};
     if (letter == 'h') {
         return show(streams, help_text);
     }
-    if (letter != 'f' && letter != 'd') {
+    if (letter != 'f' && letter != 'd' && letter != 'j') {
         return usage_error(streams, "invalid option -- '", shown, "'");
     }
     const char* value = argv[at] + 2;
@@ -796,11 +822,11 @@ int read_short_options(int argc, const char* const* argv, int& at, Streams& stre
         }
         value = argv[++at];
     }
-    return set_value(streams, options, letter, value);
+    return set_value(streams, parsed, letter, value);
 }
 
 Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
-    Parsed parsed{{}, {}, -1};
+    Parsed parsed{{}, {}, nullptr, false, -1};
     bool options_done = false;
     for (int at = 1; at < argc && parsed.status < 0; ++at) {
         const char* argument = argv[at];
@@ -809,10 +835,15 @@ Parsed parse_options(int argc, const char* const* argv, Streams& streams) {
         } else if (std::strcmp(argument, "--") == 0) {
             options_done = true;
         } else if (argument[1] == '-') {
-            parsed.status = read_long_option(argc, argv, at, streams, parsed.options);
+            parsed.status = read_long_option(argc, argv, at, streams, parsed);
         } else {
-            parsed.status = read_short_options(argc, argv, at, streams, parsed.options);
+            parsed.status = read_short_options(argc, argv, at, streams, parsed);
         }
+    }
+    // A delimiter without a field would be passed over, and the whole line
+    // read as one item.
+    if (parsed.status < 0 && parsed.delimiter && parsed.options.field == 0) {
+        parsed.status = usage_error(streams, "a delimiter needs a field: give -f N with -d");
     }
     if (parsed.files.empty()) {
         parsed.files.push_back("-");
@@ -899,7 +930,9 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     if (parsed.status >= 0) {
         return parsed.status;
     }
-    const Zone zone = zone_from_tz(find_tz_value(process_environment()));
+    // The rule of the run, read once before the first line.
+    const char* const tz = parsed.tz != nullptr ? parsed.tz : find_tz_value(process_environment());
+    const Zone zone = zone_from_tz(tz);
     const unsigned jobs =
         std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);
     // The tables serve every thread, which only read them. callgrind: 83

@@ -35,10 +35,10 @@ inline constexpr int status_converted = 0;
 inline constexpr int status_bad_lines = 1;
 inline constexpr int status_trouble = 2;
 
-// Runs tickdate-lines on argv[1..argc-1] under the TZ of the process
-// environment and returns its exit status: 2 for a usage error, a file that
-// could not be read or output that could not be written, otherwise 1 when a
-// line could not be converted, otherwise 0.
+// Runs tickdate-lines on argv[1..argc-1] under the rule of --tz, or else
+// the TZ of the process environment, and returns its exit status: 2 for a
+// usage error, a file that could not be read or output that could not be
+// written, otherwise 1 when a line could not be converted, otherwise 0.
 int run_lines(int argc, const char* const* argv, Streams& streams);
 
 }  // namespace tickdate::lines

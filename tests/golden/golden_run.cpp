@@ -257,17 +257,29 @@ std::vector<Run> all_runs(bool windows) {
 
 // Lines for tickdate-lines: items as tickdate's arguments above, a date
 // and its time on one line, among empty lines, CR LF line ends, bytes
-// 128-255 and bad lines of each kind; in field mode, the item between two
+// 128-255 and bad lines of each kind, headers and quoted values among
+// them; in field mode, the item between two
 // other fields.
 std::string generated_lines(Generator& g, bool fields) {
     std::string text;
     for (int i = 0; i < bulk_results_per_zone; ++i) {
         std::string item;
         if (g.chance(3)) {
-            static const char* const bad[] = {
-                "0",   "-x",      "1 2",      "99999999999",    "12/25/03 10:30 x",
-                "1e9", "13/1/03", "\xe9\xff", "1000000000junk", "12/25/03 24:00"};
-            item = bad[g.in(0, 9)];
+            // The last: a byte order mark before a value.
+            static const char* const bad[] = {"0",
+                                              "-x",
+                                              "1 2",
+                                              "99999999999",
+                                              "12/25/03 10:30 x",
+                                              "1e9",
+                                              "13/1/03",
+                                              "\xe9\xff",
+                                              "1000000000junk",
+                                              "12/25/03 24:00",
+                                              "epoch",
+                                              "\"1e9\"",
+                                              "\357\273\2771000000000"};
+            item = bad[g.in(0, 12)];
         } else if (g.chance(50)) {
             item = number_argument(g);
         } else {
@@ -290,14 +302,15 @@ std::vector<Run> all_lines_runs() {
     std::vector<Run> runs;
     Generator g{0x6c696e6573u};
     const std::vector<std::vector<std::string>> option_sets = {
-        {}, {"--strict"}, {"--name"}, {"--jobs=1"}, {"--jobs=8"}};
+        {}, {"--lenient"}, {"--name"}, {"--jobs=1"}, {"--jobs=8"}};
     for (const std::optional<std::string>& zone : zones) {
         const std::string lines = generated_lines(g, false);
         for (const std::vector<std::string>& options : option_sets) {
             runs.push_back({&zone, options, Streams::separate, lines});
         }
-        runs.push_back(
-            {&zone, {"-f", "2", "-d", ","}, Streams::separate, generated_lines(g, true)});
+        const std::string fields = generated_lines(g, true);
+        runs.push_back({&zone, {"-f", "2", "-d", ","}, Streams::separate, fields});
+        runs.push_back({&zone, {"-f", "2", "-d", ",", "--lenient"}, Streams::separate, fields});
         runs.push_back({&zone, {"--version"}, Streams::separate, ""});
         runs.push_back({&zone, {"--bogus"}, Streams::separate, ""});
     }

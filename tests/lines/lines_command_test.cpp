@@ -76,10 +76,11 @@ std::string write_file(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-TEST(Lines, ItemsAsTickdateReadsThem) {
+// With --lenient, each item as tickdate reads it as an argument.
+TEST(Lines, LenientItemsAsTickdateReadsThem) {
     expect_cases({"HOME=/", "LANG=de_DE.UTF-8"},
                  {
-                     {{},
+                     {{"--lenient"},
                       "1000000000\n3B9ACA00\n0x4650\nabcd\n12/25/03\n12/25/03 10:30:15\n"
                       "12/25/03\t10:30\n9/8/2001   21:46:40\n10/26/03 1:30:00\n12/25/03 -1:30\n"
                       "1/1/70\n1/1/1970\n20000/6\n  1000000000  \n2147501647\n",
@@ -98,6 +99,57 @@ TEST(Lines, ItemsAsTickdateReadsThem) {
     expect_cases({"TZ=JST-9"}, {{{}, "1/1/1970\n1/1/1970 9:00\n", "-1\n0\n", "", 0}});
 }
 
+// What is no time value at all, as data files hold it: headers, missing
+// markers, ISO dates, quoted values, rows of a CSV file read whole, a byte
+// order mark. Each is a bad line, named for its reason; --lenient gives
+// tickdate's own results for them.
+TEST(Lines, TextThatIsNoTimeValue) {
+    const std::string input =
+        "epoch\nnull\nabc\n2023-11-14\n\"1000000000\"\n1700000000,john,99\n"
+        "1700000000,alice,12.50\n\xEF\xBB\xBF"
+        "1000000000\nN/A\n";
+    expect_cases(
+        {"TZ=UTC0"},
+        {
+            {{},
+             input,
+             std::string(9, '\n'),
+             bad(1, "epoch", "not a number") + bad(2, "null", "not a number") +
+                 bad(3, "abc", "not a number") + bad(4, "2023-11-14", "text after the value") +
+                 bad(5, R"(\"1000000000\")", "not a number") +
+                 bad(6, "1700000000,john,99", "text after the value") +
+                 bad(7, "1700000000,alice,12.50", "text after the value") +
+                 bad(8,
+                     "\xEF\xBB\xBF"
+                     "1000000000",
+                     "not a number") +
+                 bad(9, "N/A", "not a number"),
+             1},
+            {{"--lenient"},
+             input,
+             "1/1/1970 0:00:14\n1/1/1970 0:00:00\n1/1/1970 0:45:48\n1/1/1970 0:33:43\n"
+             "1/1/1970 0:00:00\n11/14/2023 22:13:20\n\n1/1/1970 0:00:00\n"
+             "1/1/1970 0:00:00\n",
+             bad(7, "1700000000,alice,12.50", "more than 32 bits"),
+             1},
+        });
+    // A header of a CSV file: not a number on either side of UTC, where a
+    // lenient reading gives a time east of it and nothing west of it.
+    const std::string csv = "epoch,user\n1000000000,ann\n";
+    const std::vector<std::string> header = {"-f", "1", "-d", ","};
+    for (const char* zone : {"TZ=CET-1CES,3,-1,0,7200,10,-1,0,10800,3600", "TZ=EST5EDT"}) {
+        const std::string shown = zone[3] == 'C' ? "9/9/2001 3:46:40" : "9/8/2001 21:46:40";
+        expect_cases({zone}, {{header, csv, ",user\n" + shown + ",ann\n",
+                               bad(1, "epoch", "not a number"), 1}});
+    }
+    std::vector<std::string> lenient = header;
+    lenient.emplace_back("--lenient");
+    expect_cases({"TZ=CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"},
+                 {{lenient, csv, "1/1/1970 1:00:14,user\n9/9/2001 3:46:40,ann\n", "", 0}});
+    expect_cases({"TZ=EST5EDT"}, {{lenient, csv, ",user\n9/8/2001 21:46:40,ann\n",
+                                   bad(1, "epoch", "not a number"), 1}});
+}
+
 TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
     std::string nul_line(
         "1000\0"
@@ -107,11 +159,11 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
         {},
         {
             {{},
-             "12ab9999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
+             "99999999999\n0\n4650\nffffffff\n2147501648\n-5\n/x\n-\n1 2\n"
              "12/25/03 1000000000\n12/25/03 10:30 x\n1000000000 1\n1000000000\n",
              "\n\n\n\n\n\n\n\n\n\n\n\n9/8/2001 21:46:40\n",
-             bad(1, "12ab9999999999", "more than 32 bits") + bad(2, "0", "no local time") +
-                 bad(3, "4650", "no local time") + bad(4, "ffffffff", "no local time") +
+             bad(1, "99999999999", "more than 32 bits") + bad(2, "0", "no local time") +
+                 bad(3, "4650", "no local time") + bad(4, "ffffffff", "not a number") +
                  bad(5, "2147501648", "no local time") +
                  bad(6, "-5", R"(a word begins with "-" or "/")") +
                  bad(7, "/x", R"(a word begins with "-" or "/")") +
@@ -141,7 +193,7 @@ TEST(Lines, BadLinesGiveEmptyLinesAndMessages) {
             {{},
              "\"a\\b\x01\t\n" + std::string(100, '9') + "\n",
              "\n\n",
-             bad(1, R"(\"a\\b\001\t)", "no local time") +
+             bad(1, R"(\"a\\b\001\t)", "not a number") +
                  bad(2, std::string(80, '9') + "...", "more than 32 bits"),
              1},
         });
@@ -159,11 +211,17 @@ TEST(Lines, InputAsItComes) {
             // Empty lines and lines of blanks have no item and no message.
             {{}, "\n\r\n  \t \n1000000000\n\n", "\n\n\n9/8/2001 21:46:40\n\n", "", 0},
             {{}, "", "", "", 0},
-            // Bytes 128-255 belong to no class: text after a number.
+            // Bytes 128-255 belong to no class: text after a number, and
+            // no number at all.
             {{},
              "1000000000\xe9\n\xff\n",
+             "\n\n",
+             bad(1, "1000000000\xe9", "text after the value") + bad(2, "\xff", "not a number"),
+             1},
+            {{"--lenient"},
+             "1000000000\xe9\n\xff\n",
              "9/8/2001 21:46:40\n\n",
-             bad(2, "\xff", "no local time"),
+             bad(2, "\xff", "not a number"),
              1},
             // A CR inside a line is white space to the scanners.
             {{}, "12/25/03\r10:30:15\n", "1072366215\n", "", 0},
@@ -296,7 +354,7 @@ TEST(Lines, Fields) {
                 {{"--field", "3", "--delimiter", ";"},
                  "a;b\na;b;1000000000;d;e\na;b;c\n",
                  "a;b\na;b;9/8/2001 21:46:40;d;e\na;b;\n",
-                 bad(1, "a;b", "no field 3") + bad(3, "c", "no local time"),
+                 bad(1, "a;b", "no field 3") + bad(3, "c", "not a number"),
                  1},
                 // Field 1 of a date and its time is the date alone.
                 {{"-d", " ", "-f", "1"}, "12/25/03 10:30:15\n", "1072328400 10:30:15\n", "", 0},
@@ -320,40 +378,48 @@ TEST(Lines, Names) {
     expect_cases({"TZ=UT"}, {{{"--name"}, "1072328400\n", "12/25/2003 0:00:00 EST\n", "", 0}});
 }
 
-TEST(Lines, Strict) {
-    expect_cases(
-        {},
-        {
-            {{"--strict"},
-             "1000000000x\n1e9\n3B9ACA00\n0x3B9ACA00\n0x\n13/1/03\n0/1/03\n2/29/03\n2/29/04\n"
-             "4/31/03\n1/32/03\n1/0/03\n12/25/03x\n12/25/03 24:00\n12/25/03 -1:00\n"
-             "12/25/03 10:60\n12/25/03 10:30:60\n12/25/03 10:30:59\n12/25/03 10:30x\n"
-             "12/25/03 10:\n1/1/99999999999\n12/25/03 23:59\n+0x3B9ACA00\n",
-             "\n\n\n9/8/2001 21:46:40\n\n\n\n\n1078030800\n\n\n\n\n\n\n\n\n1072366259\n\n\n\n"
-             "1072414740\n9/8/2001 21:46:40\n",
-             bad(1, "1000000000x", "text after the value") +
-                 bad(2, "1e9", "hexadecimal digits without \"0x\"") +
-                 bad(3, "3B9ACA00", "hexadecimal digits without \"0x\"") +
-                 bad(5, "0x", "text after the value") + bad(6, "13/1/03", "month out of range") +
-                 bad(7, "0/1/03", "month out of range") + bad(8, "2/29/03", "day out of range") +
-                 bad(10, "4/31/03", "day out of range") + bad(11, "1/32/03", "day out of range") +
-                 bad(12, "1/0/03", "day out of range") +
-                 bad(13, "12/25/03x", "text after the value") +
-                 bad(14, "12/25/03 24:00", "hour out of range") +
-                 bad(15, "12/25/03 -1:00", "hour out of range") +
-                 bad(16, "12/25/03 10:60", "minute out of range") +
-                 bad(17, "12/25/03 10:30:60", "second out of range") +
-                 bad(19, "12/25/03 10:30x", "text after the value") +
-                 bad(20, "12/25/03 10:", "text after the value") +
-                 bad(21, "1/1/99999999999", "more than 32 bits"),
-             1},
-            // Without it, the same lines as tickdate reads them.
-            {{},
-             "1000000000x\n13/1/03\n12/25/03 24:00\n",
-             "9/8/2001 21:46:40\n1072933200\n1072414800\n",
-             "",
-             0},
-        });
+// Items are read in full: --strict, the default, may be given, and undoes
+// an earlier --lenient.
+TEST(Lines, ItemsAreReadInFull) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--strict"}, {"--lenient", "--strict"}}) {
+        expect_cases(
+            {},
+            {
+                {options,
+                 "1000000000x\n1e9\n3B9ACA00\n0x3B9ACA00\n0x\n13/1/03\n0/1/03\n2/29/03\n2/29/04\n"
+                 "4/31/03\n1/32/03\n1/0/03\n12/25/03x\n12/25/03 24:00\n12/25/03 -1:00\n"
+                 "12/25/03 10:60\n12/25/03 10:30:60\n12/25/03 10:30:59\n12/25/03 10:30x\n"
+                 "12/25/03 10:\n1/1/99999999999\n12/25/03 23:59\n+0x3B9ACA00\n",
+                 "\n\n\n9/8/2001 21:46:40\n\n\n\n\n1078030800\n\n\n\n\n\n\n\n\n1072366259\n\n\n\n"
+                 "1072414740\n9/8/2001 21:46:40\n",
+                 bad(1, "1000000000x", "text after the value") +
+                     bad(2, "1e9", "hexadecimal digits without \"0x\"") +
+                     bad(3, "3B9ACA00", "hexadecimal digits without \"0x\"") +
+                     bad(5, "0x", "text after the value") +
+                     bad(6, "13/1/03", "month out of range") +
+                     bad(7, "0/1/03", "month out of range") +
+                     bad(8, "2/29/03", "day out of range") +
+                     bad(10, "4/31/03", "day out of range") +
+                     bad(11, "1/32/03", "day out of range") +
+                     bad(12, "1/0/03", "day out of range") +
+                     bad(13, "12/25/03x", "text after the value") +
+                     bad(14, "12/25/03 24:00", "hour out of range") +
+                     bad(15, "12/25/03 -1:00", "hour out of range") +
+                     bad(16, "12/25/03 10:60", "minute out of range") +
+                     bad(17, "12/25/03 10:30:60", "second out of range") +
+                     bad(19, "12/25/03 10:30x", "text after the value") +
+                     bad(20, "12/25/03 10:", "text after the value") +
+                     bad(21, "1/1/99999999999", "more than 32 bits"),
+                 1},
+            });
+    }
+    // --lenient reads the same lines as tickdate reads them.
+    expect_cases({}, {{{"--lenient"},
+                       "1000000000x\n13/1/03\n12/25/03 24:00\n",
+                       "9/8/2001 21:46:40\n1072933200\n1072414800\n",
+                       "",
+                       0}});
 }
 
 const std::string help_text = command::golden_text("tickdate-lines-help");
@@ -413,7 +479,46 @@ TEST(Lines, Options) {
              1},
             // After "--", a name that begins with "-" is a file.
             {{"--", "--help"}, "", "", "tickdate-lines: --help: No such file or directory\n", 2},
+            // -j is --jobs, its value in the word or the next one.
+            {{"-j", "4"}, "1000000000\n", "9/8/2001 21:46:40\n", "", 0},
+            {{"-j2", "--lenient"}, "4e20\n", "1/1/1970 0:33:20\n", "", 0},
+            {{"-j0"}, "", "", "tickdate-lines: invalid number of jobs: '0'\n" + try_help, 2},
+            {{"-j"}, "", "", "tickdate-lines: option requires an argument -- 'j'\n" + try_help, 2},
+            {{"--lenient=1"},
+             "",
+             "",
+             "tickdate-lines: option '--lenient' doesn't allow an argument\n" + try_help,
+             2},
+            // A delimiter is only ever used with a field, in any order.
+            {{"-d", ","},
+             "",
+             "",
+             "tickdate-lines: a delimiter needs a field: give -f N with -d\n" + try_help,
+             2},
+            {{"--delimiter=;", "-"},
+             "",
+             "",
+             "tickdate-lines: a delimiter needs a field: give -f N with -d\n" + try_help,
+             2},
+            {{"-d,", "-f1"}, "1000000000,x\n", "9/8/2001 21:46:40,x\n", "", 0},
+            {{"--tz"},
+             "",
+             "",
+             "tickdate-lines: option '--tz' requires an argument\n" + try_help,
+             2},
         });
+}
+
+// --tz gives the rule of one run, in place of the environment's TZ.
+TEST(Lines, RuleOfTheRun) {
+    const std::string input = "1000000000\n12/25/03 10:30\n";
+    const std::string tokyo = "9/9/2001 10:46:40 JST\n1072315800\n";
+    expect_cases({"TZ=UTC0"}, {{{"--tz=JST-9", "--name"}, input, tokyo, "", 0},
+                               {{"--name", "--tz", "JST-9"}, input, tokyo, "", 0},
+                               {{"--name"}, input, "9/9/2001 1:46:40 UTC\n1072348200\n", "", 0}});
+    expect_cases({}, {{{"--tz=JST-9", "--name"}, input, tokyo, "", 0},
+                      // The last one given counts.
+                      {{"--tz=UTC0", "--tz=JST-9", "--name"}, input, tokyo, "", 0}});
 }
 
 // Lines of every kind, bad ones among them, as many as `count`.
@@ -488,7 +593,7 @@ TEST(Lines, ResultsLongerThanTheirBlocksGiveTheSameBytes) {
     const std::string good = "1/1/1970 0:33:20 EST\n";
     EXPECT_EQ(one.out.substr(0, 64), good + good + good + "\n");
     EXPECT_EQ(one.err.substr(0, one.err.find('\n') + 1),
-              "tickdate-lines: " + path + ":4: cannot convert \"x\": no local time\n");
+              "tickdate-lines: " + path + ":4: cannot convert \"x\": not a number\n");
     for (const char* jobs : {"--jobs=2", "--jobs=8"}) {
         const command::Result many = run_lines({jobs, "--name", path}, "");
         EXPECT_TRUE(many.out == one.out) << jobs;
@@ -777,7 +882,7 @@ TEST(Lines, PlainLinesGiveWhatTheirWordsGive) {
         plain += line + "\n";
         spaced += " " + line + "\n";
     }
-    for (const char* option : {"--jobs=1", "--name"}) {
+    for (const char* option : {"--jobs=1", "--name", "--lenient"}) {
         const command::Result fast = run_lines({option}, plain);
         const command::Result general = run_lines({option}, spaced);
         EXPECT_TRUE(fast.out == general.out) << option;
@@ -865,6 +970,135 @@ TEST(Lines, ResultsStreamOutAsInputArrives) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+// tickdate-lines with `jobs`, its standard input and output the given
+// descriptors (which close in the child once they are its own), standard
+// error nowhere.
+pid_t start_lines(int in, int out, const char* jobs) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(quiet, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        char* const argv[] = {const_cast<char*>(lines_command.c_str()), const_cast<char*>(jobs),
+                              nullptr};
+        char* const envp[] = {nullptr};
+        execve(argv[0], argv, envp);
+        _exit(127);
+    }
+    return child;
+}
+
+// The child's status once it has ended, within a minute; -1 after that, the
+// child killed.
+int wait_status(pid_t child) {
+    for (int waited = 0; waited < 60000; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// Output that a run ended by a signal leaves: the first lines of the whole
+// run's output, each of them whole.
+testing::AssertionResult whole_lines(const std::string& out, const std::string& full) {
+    if (!out.empty() && out.back() != '\n') {
+        return testing::AssertionFailure()
+               << "a cut last line after " << out.size()
+               << " bytes: " << testing::PrintToString(out.substr(out.rfind('\n') + 1));
+    }
+    if (full.compare(0, out.size(), out) != 0) {
+        return testing::AssertionFailure() << out.size() << " bytes unlike the whole run's";
+    }
+    return testing::AssertionSuccess();
+}
+
+// SIGINT, SIGTERM and SIGHUP end a run after the write in progress, by the
+// same signal: into a pipe the writes of whole blocks are cut into pieces,
+// and a signal comes while one waits for the reader; into a file, while the
+// run converts, writes or waits for more input.
+TEST(Lines, StopSignalsLeaveWholeLines) {
+    std::string input;
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{4} << 20); value += 997) {
+        input += std::to_string(value) + "\n";
+    }
+    const std::string path = write_file("stopped", input);
+    const std::string full = run_lines({"--jobs=1", path}, "").out;
+    const std::string out_path = temporary_path("stopped-out");
+    std::mt19937_64 random(23);
+    constexpr int runs = 20;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        for (int run = 0; run < runs; ++run) {
+            const std::string call = std::to_string(signal_number) + " " + std::to_string(run);
+            // Standard output a pipe, read a little before the signal and
+            // all of it after.
+            int from_child[2];
+            ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+            const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const pid_t piped =
+                start_lines(in, from_child[1], run % 2 == 0 ? "--jobs=8" : "--jobs=1");
+            close(in);
+            close(from_child[1]);
+            std::string out;
+            const std::size_t before = 1 + random() % (std::size_t{1} << 20);
+            char buffer[65536];
+            bool signalled = false;
+            while (true) {
+                if (!signalled && out.size() >= before) {
+                    kill(piped, signal_number);
+                    signalled = true;
+                }
+                const ssize_t got = read(from_child[0], buffer, sizeof buffer);
+                if (got <= 0) {
+                    break;
+                }
+                out.append(buffer, static_cast<std::size_t>(got));
+            }
+            close(from_child[0]);
+            int status = wait_status(piped);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+                << call << " status " << status;
+            EXPECT_TRUE(whole_lines(out, full)) << call;
+
+            // Standard output a file and standard input a pipe that holds
+            // a first part of the lines and stays open.
+            int to_child[2];
+            ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+            const int file = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const pid_t filed =
+                start_lines(to_child[0], file, run % 2 == 0 ? "--jobs=1" : "--jobs=8");
+            close(to_child[0]);
+            close(file);
+            const std::size_t part =
+                input.rfind('\n', 4096 + random() % (std::size_t{2} << 20)) + 1;
+            for (std::size_t written = 0; written < part;) {
+                const ssize_t put = write(to_child[1], input.data() + written, part - written);
+                ASSERT_GT(put, 0) << call;
+                written += static_cast<std::size_t>(put);
+            }
+            struct stat written {};
+            for (int waited = 0; waited < 60000 && written.st_size == 0; ++waited) {
+                usleep(100);
+                stat(out_path.c_str(), &written);
+            }
+            kill(filed, signal_number);
+            status = wait_status(filed);
+            close(to_child[1]);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+                << call << " status " << status;
+            EXPECT_TRUE(whole_lines(file_bytes(out_path), full)) << call;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(out_path.c_str());
 }
 
 // --- Agreement with tickdate -------------------------------------------------
@@ -1022,8 +1256,30 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
         }
         input += "\n";
     }
-    const command::Result result = run_lines({}, input, environment);
-    const std::vector<std::string> lines = split_lines(result.out);
+    // The numbers of the lines that `err` reports.
+    const auto reported_lines = [](const std::string& err) {
+        std::set<std::size_t> reported;
+        for (const std::string& message : split_lines(err)) {
+            const std::size_t number_start = message.find(": -:");
+            EXPECT_NE(number_start, std::string::npos) << message;
+            if (number_start != std::string::npos) {
+                reported.insert(std::stoul(message.substr(number_start + 4)) - 1);
+            }
+        }
+        return reported;
+    };
+    std::set<std::size_t> failed;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (failing[i]) {
+            failed.insert(i);
+        }
+    }
+    EXPECT_GT(failed.size(), 0u);
+
+    // --lenient: tickdate's result on every line, and a message for exactly
+    // the items tickdate stops at.
+    const command::Result lenient = run_lines({"--lenient"}, input, environment);
+    const std::vector<std::string> lines = split_lines(lenient.out);
     ASSERT_EQ(lines.size(), items.size());
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < items.size() && mismatches < 10; ++i) {
@@ -1033,23 +1289,33 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
                           << ": " << lines[i] << " where tickdate gives " << expected[i];
         }
     }
-    // A message for exactly the items tickdate stops at.
-    std::set<std::size_t> reported;
-    for (const std::string& message : split_lines(result.err)) {
-        const std::size_t number_start = message.find(": -:");
-        ASSERT_NE(number_start, std::string::npos) << message;
-        reported.insert(std::stoul(message.substr(number_start + 4)) - 1);
-    }
-    std::set<std::size_t> failed;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (failing[i]) {
-            failed.insert(i);
-        }
-    }
+    const std::set<std::size_t> reported = reported_lines(lenient.err);
     EXPECT_TRUE(reported == failed)
         << reported.size() << " reported, " << failed.size() << " stopped at";
-    EXPECT_GT(failed.size(), 0u);
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lenient.status, 1);
+
+    // By default: tickdate's result on every line that converts, a message
+    // for every other, and among them every item tickdate stops at.
+    const command::Result strict = run_lines({}, input, environment);
+    const std::vector<std::string> strict_lines = split_lines(strict.out);
+    ASSERT_EQ(strict_lines.size(), items.size());
+    const std::set<std::size_t> rejected = reported_lines(strict.err);
+    mismatches = 0;
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < items.size() && mismatches < 10; ++i) {
+        const bool good = !rejected.contains(i);
+        converted += good ? 1 : 0;
+        if ((good && strict_lines[i] != expected[i]) || (!good && !strict_lines[i].empty()) ||
+            (failing[i] && good)) {
+            ++mismatches;
+            ADD_FAILURE() << "line " << i + 1 << " " << testing::PrintToString(items[i].arguments)
+                          << ": " << strict_lines[i] << (good ? "" : " and reported")
+                          << " where tickdate gives " << expected[i];
+        }
+    }
+    // Most generated items read in full.
+    EXPECT_GT(converted, items.size() / 2);
+    EXPECT_EQ(strict.status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, Agreement, testing::Range<std::size_t>(0, 11));
