@@ -59,8 +59,9 @@ unsigned available_cores();
 
 // Makes SIGINT, SIGTERM and SIGHUP, which ask a run to end, only note that
 // they came, so that the run ends after the write in progress and its
-// output is whole lines; the handler does nothing else. Where a host cannot
-// cut short a read that waits, they keep their default.
+// output is whole lines; the handler does nothing else. A second one ends
+// the process at once, whatever it was writing. Where a host cannot cut
+// short a read that waits, they keep their default.
 void catch_stop_signals();
 
 // The signal that asked the run to end, or 0.

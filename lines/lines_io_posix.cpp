@@ -95,7 +95,14 @@ namespace {
 std::atomic<int> stop_requested{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void note_stop(int signal_number) { stop_requested.store(signal_number); }
+// A second request ends the process at once: the write in progress may wait
+// on a reader that never reads, and the user who asked twice means it.
+extern "C" void note_stop(int signal_number) {
+    if (stop_requested.exchange(signal_number) != 0) {
+        std::signal(signal_number, SIG_DFL);
+        raise(signal_number);
+    }
+}
 
 constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP};
 

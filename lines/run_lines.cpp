@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "lines_io.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
+#include "warnings.h"
 
 namespace tickdate::lines {
 
@@ -923,6 +925,28 @@ bool convert_files(Run& run, const std::vector<const char*>& files) {
     return true;
 }
 
+// One line on standard error when the rule's text looks written for another
+// program, whose syntax tickdate reads differently: the run goes on under
+// the rule as read, as tickdate would, but not in silence. The first mark
+// found is named with what was probably meant; tickdate-rule shows them all.
+void warn_of_foreign_rule(Streams& streams, const char* tz, const char* source) {
+    const TzCheck check = check_tz_value(tz);
+    if (check.count == 0) {
+        return;
+    }
+    const std::vector<ForeignWarning> warnings = foreign_warnings(tz, check);
+    std::string line =
+        std::string("tickdate-lines: warning: ") + source + ": " + warnings.front().message;
+    if (!warnings.front().suggestion.empty()) {
+        line += " (probably meant: " + warnings.front().suggestion + ")";
+    }
+    if (warnings.size() > 1) {
+        line += "; tickdate-rule shows " + std::to_string(warnings.size() - 1) + " more";
+    }
+    line += "\n";
+    say(streams, line.c_str());
+}
+
 }  // namespace
 
 int run_lines(int argc, const char* const* argv, Streams& streams) {
@@ -932,6 +956,9 @@ int run_lines(int argc, const char* const* argv, Streams& streams) {
     }
     // The rule of the run, read once before the first line.
     const char* const tz = parsed.tz != nullptr ? parsed.tz : find_tz_value(process_environment());
+    if (tz != nullptr) {
+        warn_of_foreign_rule(streams, tz, parsed.tz != nullptr ? "--tz" : "TZ");
+    }
     const Zone zone = zone_from_tz(tz);
     const unsigned jobs =
         std::min(parsed.options.jobs != 0 ? parsed.options.jobs : available_cores(), max_jobs);

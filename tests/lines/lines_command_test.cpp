@@ -521,6 +521,56 @@ TEST(Lines, RuleOfTheRun) {
                       {{"--tz=UTC0", "--tz=JST-9", "--name"}, input, tokyo, "", 0}});
 }
 
+// A rule written for another program is converted as tickdate reads it, as
+// tickdate would, but named first on standard error, with what was probably
+// meant; the status is the lines' own. tickdate's own spelling, and no rule
+// at all, give no warning.
+TEST(Lines, ARuleWrittenForAnotherProgramIsNamed) {
+    const std::string warning = "tickdate-lines: warning: ";
+    const std::string berlin =
+        "\"Europe/Berlin\" looks like a zone name of another program's zone database, which "
+        "tickdate never reads: it reads \"Eur\" at UTC with daylight time \"ope\" in the "
+        "built-in window; the suggestion gives that zone's local time from 1996 to 2037, and its "
+        "history before 1996 cannot be written in tickdate's syntax (probably meant: "
+        "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600)\n";
+    const std::string input = "1700000000\n";
+    expect_cases({"TZ=Europe/Berlin"},
+                 {{{}, input, "11/14/2023 22:13:20\n", warning + "TZ: " + berlin, 0},
+                  {{},
+                   "epoch\n",
+                   "\n",
+                   warning + "TZ: " + berlin +
+                       "tickdate-lines: -:1: cannot convert \"epoch\": not a number\n",
+                   1},
+                  // --tz's rule is the one named; the environment's is not read.
+                  {{"--tz=UTC0"}, input, "11/14/2023 22:13:20\n", "", 0}});
+    expect_cases(
+        {},
+        {{{"--tz=Europe/Berlin"}, input, "11/14/2023 22:13:20\n", warning + "--tz: " + berlin, 0},
+         {{"--tz=CET-1CEST,M3.5.0,M10.5.0/3"},
+          input,
+          "11/14/2023 23:13:20\n",
+          warning + "--tz: the daylight name \"CEST\" has more than three letters: "
+                    "tickdate takes \"CES\" and reads the rest as the window (probably "
+                    "meant: CET-1CES,3,-1,0,7200,10,-1,0,10800,3600); tickdate-rule shows "
+                    "1 more\n",
+          0},
+         {{"--tz=EST4294967296"},
+          input,
+          "11/14/2023 22:13:20\n",
+          warning + "--tz: the offset 4294967296 wraps to 0: read as UTC\n",
+          0},
+         {{"--tz=UTC-5"},
+          input,
+          "11/15/2023 3:13:20\n",
+          warning + "--tz: \"UTC-5\" counts the offset west of UTC, as every offset in "
+                    "tickdate's syntax does: it is 5 hours east of UTC, and 5 hours west "
+                    "of UTC is written UTC5\n",
+          0},
+         {{"--tz=CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"}, input, "11/14/2023 23:13:20\n", "", 0},
+         {{}, input, "11/14/2023 17:13:20\n", "", 0}});
+}
+
 // Lines of every kind, bad ones among them, as many as `count`.
 std::string mixed_lines(std::size_t count) {
     std::mt19937_64 random(20);
@@ -1099,6 +1149,38 @@ TEST(Lines, StopSignalsLeaveWholeLines) {
     }
     std::remove(path.c_str());
     std::remove(out_path.c_str());
+}
+
+// A run whose reader has stopped reading waits in its write; the first stop
+// signal lets that write finish, a second one ends the run at once.
+TEST(Lines, ASecondStopSignalEndsARunWhoseReaderStopped) {
+    std::string input;
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{1} << 20); value += 997) {
+        input += std::to_string(value) + "\n";
+    }
+    const std::string path = write_file("unread", input);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        int from_child[2];
+        ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+        const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const pid_t child = start_lines(in, from_child[1], "--jobs=2");
+        close(in);
+        close(from_child[1]);
+        // Output has come, so the signals are caught; the pipe then fills.
+        pollfd output{from_child[0], POLLIN, 0};
+        ASSERT_EQ(poll(&output, 1, 60000), 1);
+        usleep(100000);
+        kill(child, signal_number);
+        usleep(100000);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << signal_number;
+        kill(child, signal_number);
+        status = wait_status(child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << signal_number << " status " << status;
+        close(from_child[0]);
+    }
+    std::remove(path.c_str());
 }
 
 // --- Agreement with tickdate -------------------------------------------------
