@@ -44,9 +44,9 @@ typedef struct arrays {
 static arrays before;
 static arrays now;
 
-/* The address `bytes` past the start of `object`, as an integer handed over
- * would give it: possibly misaligned for the type it is used as. */
-static uintptr_t address_in(const void* object, size_t bytes) { return (uintptr_t)object + bytes; }
+/* The address `bytes` past the start of `object`: possibly misaligned for
+ * the type it is used as. */
+static void* address_in(void* object, size_t bytes) { return (unsigned char*)object + bytes; }
 
 /* The least count of `size`-byte elements at `pointer` whose bytes pass the
  * end of the address space. */
@@ -64,10 +64,15 @@ static void fill(void) {
         now.readings[i].tm_mday = 1 + i;
         now.readings[i].tm_year = 103;
     }
-    before = now;
+    memcpy(&before, &now, sizeof now);
 }
 
-static int unchanged(void) { return memcmp(&before, &now, sizeof now) == 0; }
+/* Byte for byte, padding included: the calls must write no byte at all. */
+static int same_bytes(const void* left, const void* right, size_t size) {
+    return memcmp(left, right, size) == 0;
+}
+
+static int unchanged(void) { return same_bytes(&before, &now, sizeof now); }
 
 /* --- Single calls -------------------------------------------------------- */
 
@@ -447,7 +452,7 @@ static void batch_calls_accept_their_own_arrays(void) {
     CHECK(tickdate_clock_changes(&now.zone, 2003, now.changes, 4) == 2);
     /* Room for none, even where it would lie over the zone. */
     CHECK(tickdate_clock_changes(&now.zone, 2003, (tickdate_clock_change*)&now.zone, 0) == 2);
-    CHECK(memcmp(&now.zone, &before.zone, sizeof now.zone) == 0);
+    CHECK(same_bytes(&now.zone, &before.zone, sizeof now.zone));
 }
 
 int main(void) {
