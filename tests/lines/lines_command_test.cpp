@@ -1342,6 +1342,11 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
     const auto reported_lines = [](const std::string& err) {
         std::set<std::size_t> reported;
         for (const std::string& message : split_lines(err)) {
+            // The warning for a rule written for another program, which
+            // some of the zones are, names no line.
+            if (message.starts_with("tickdate-lines: warning: ")) {
+                continue;
+            }
             const std::size_t number_start = message.find(": -:");
             EXPECT_NE(number_start, std::string::npos) << message;
             if (number_start != std::string::npos) {
