@@ -362,12 +362,14 @@ static size_t misaligned_records(arrays* a) {
     return tickdate_local_times_of(&a->zone, a->values, 2,
                                    (tickdate_broken_down_time*)address_in(a->records, 2), NULL);
 }
+/* Two bytes off: misaligned for 64-bit values on every host, which align
+ * them to 4 bytes (i686) or 8. */
 static size_t misaligned_wide_values(arrays* a) {
-    return tickdate_local_times_of_int64(&a->zone, (const int64_t*)address_in(a->wide_values, 4), 2,
+    return tickdate_local_times_of_int64(&a->zone, (const int64_t*)address_in(a->wide_values, 2), 2,
                                          a->records, NULL);
 }
 static size_t misaligned_walls(arrays* a) {
-    return tickdate_wall_seconds_of(&a->zone, a->values, 2, (int64_t*)address_in(a->walls, 4),
+    return tickdate_wall_seconds_of(&a->zone, a->values, 2, (int64_t*)address_in(a->walls, 2),
                                     NULL);
 }
 static size_t misaligned_readings(arrays* a) {
