@@ -1338,10 +1338,15 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
         }
         input += "\n";
     }
-    // The numbers of the lines that `err` reports.
+    // The numbers of the lines that `err` reports, after the one warning
+    // that a rule written for another program gives first.
     const auto reported_lines = [](const std::string& err) {
         std::set<std::size_t> reported;
-        for (const std::string& message : split_lines(err)) {
+        std::vector<std::string> messages = split_lines(err);
+        if (!messages.empty() && messages.front().starts_with("tickdate-lines: warning: ")) {
+            messages.erase(messages.begin());
+        }
+        for (const std::string& message : messages) {
             const std::size_t number_start = message.find(": -:");
             EXPECT_NE(number_start, std::string::npos) << message;
             if (number_start != std::string::npos) {
