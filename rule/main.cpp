@@ -35,8 +35,8 @@ std::string help_text() {
            "      --version    output version information and exit\n"
            "\n"
            "Exit status is 0 when the value is read as a rule with nothing ignored, 1 when\n"
-           "part of it is ignored or it looks written for another program, and 2 for a\n"
-           "usage error or when standard output cannot be written.\n";
+           "part of it is ignored, it looks written for another program or a number in it\n"
+           "wraps, and 2 for a usage error or when standard output cannot be written.\n";
 }
 
 constexpr char version_text[] = "tickdate-rule " TICKDATE_VERSION_STRING

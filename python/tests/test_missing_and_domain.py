@@ -152,6 +152,12 @@ def test_datetime64_readings_convert_as_their_exact_seconds_or_have_no_time_valu
         (np.array([2**62, -(2**62), 31 * 12 + 8, -1], "M8[M]"), [-1, -1, 999302400, -1]),
         (np.array([2**62, 2**40, 31], "M8[Y]"), [-1, -1, 978307200]),
         (np.array(["NaT"], "M8"), [-1]),
+        # Units below a second, whose cast numpy rounds down by a sum that
+        # wraps at the far end before 1970, or cannot cast at all.
+        (np.array([-(2**63) + 1, -(2**62), 10**18, -1], "M8[ps]"), [-1, -1, 10**6, -1]),
+        (np.array([-(2**63) + 1, 10**18, 2**63 - 1], "M8[fs]"), [-1, 1000, 9223]),
+        (np.array([5 * 10**18 - 1, 2**63 - 1, -1], "M8[as]"), [4, 9, -1]),
+        (np.array([-(2**63) + 1, 3 * 10**8, 10**9], "M8[3ns]"), [-1, 0, 3]),
         (np.ma.masked_array(np.array([10**9, 10**9], "M8[s]"), mask=[True, False]), [-1, 10**9]),
     ],
 )

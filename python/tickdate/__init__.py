@@ -848,13 +848,31 @@ def _records_of_datetime64(readings):
         inside = (readings >= first) & (readings <= last)
         seconds = np.where(inside, readings, first).astype("datetime64[s]").view(np.int64)
     else:
-        # Seconds, or a finer unit, which the cast divides: it cannot overflow.
-        seconds = readings.astype("datetime64[s]").view(np.int64)
-        inside = (seconds >= 0) & (seconds <= _INT32_MAX)
+        # Seconds, or a finer unit. numpy's cast rounds a reading before 1970
+        # down by a sum that wraps near the int64 minimum (a picosecond
+        # reading there lands in 1970), and casts no attoseconds at all; so
+        # the readings before 1970 are left out, and the others divided here.
+        raw = readings.view(np.int64)
+        unit, count = np.datetime_data(readings.dtype)
+        per_second = _UNITS_PER_SECOND[unit]
+        common = math.gcd(count, per_second)
+        numerator, denominator = count // common, per_second // common
+        whole, part = np.divmod(np.maximum(raw, 0), denominator)
+        whole = np.minimum(whole, _INT32_MAX // numerator + 1)
+        if numerator * denominator > np.iinfo(np.int64).max:
+            part = (part.astype(object) * numerator // denominator).astype(np.int64)
+        else:
+            part = part * numerator // denominator
+        seconds = whole * numerator + part
+        inside = (raw >= 0) & (seconds <= _INT32_MAX)
     records = _UTC.local_times(np.where(inside, seconds, -1).astype(np.int32))
     records[~inside] = _NO_TIME_VALUE
     records["tm_isdst"] = 1
     return records
+
+
+#: How many of each unit of a second or less make a second.
+_UNITS_PER_SECOND = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15, "as": 10**18}
 
 
 #: The fields of a reading that has no time value under any zone: the year

@@ -1338,15 +1338,17 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
         }
         input += "\n";
     }
-    // The numbers of the lines that `err` reports.
+    // The numbers of the lines that `err` reports, after the one warning
+    // that a rule written for another program gives first.
     const auto reported_lines = [](const std::string& err) {
         std::set<std::size_t> reported;
-        for (const std::string& message : split_lines(err)) {
-            // The warning for a rule written for another program, which
-            // some of the zones are, names no line.
-            if (message.starts_with("tickdate-lines: warning: ")) {
-                continue;
-            }
+        // The one warning for a rule written for another program, which
+        // some of the zones are, comes first and names no line.
+        std::vector<std::string> messages = split_lines(err);
+        if (!messages.empty() && messages.front().starts_with("tickdate-lines: warning: ")) {
+            messages.erase(messages.begin());
+        }
+        for (const std::string& message : messages) {
             const std::size_t number_start = message.find(": -:");
             EXPECT_NE(number_start, std::string::npos) << message;
             if (number_start != std::string::npos) {
