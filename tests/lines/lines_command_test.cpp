@@ -1342,8 +1342,6 @@ TEST_P(Agreement, ResultsEqualTickdatesOnTheSameItems) {
     // that a rule written for another program gives first.
     const auto reported_lines = [](const std::string& err) {
         std::set<std::size_t> reported;
-        // The one warning for a rule written for another program, which
-        // some of the zones are, comes first and names no line.
         std::vector<std::string> messages = split_lines(err);
         if (!messages.empty() && messages.front().starts_with("tickdate-lines: warning: ")) {
             messages.erase(messages.begin());
