@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Builds the package's wheel and installs the package offline, as the
-README says, into virtual environments that see Debian's packages, then
+docs/python.md says, into virtual environments that see Debian's packages, then
 imports it from each and converts.
 
     install_check.py SOURCE_DIR WORK_DIR
