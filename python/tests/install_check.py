@@ -20,6 +20,7 @@ CONVERSION = (
     "import sys, numpy, tickdate, tickdate.pandas;"
     "print(tickdate.__file__.startswith(sys.prefix), tickdate.Zone().local_datetime64(numpy.arange(2) * 86400 + 10**9))"
 )
+MODULES = "__init__ _batches _coerce _foreign _library _readings _types _zone pandas".split()
 EXPECTED = "True ['2001-09-08T21:46:40' '2001-09-09T21:46:40']\n"
 
 
@@ -45,7 +46,7 @@ def main(source, work):
         sys.exit(f"the wheel is not the one pure-Python wheel: {wheels}")
     names = sorted(zipfile.ZipFile(os.path.join(work, "dist", wheels[0])).namelist())
     package = [name for name in names if not name.startswith("tickdate-2.1.0.dist-info/")]
-    if package != ["tickdate/__init__.py", "tickdate/_library.py", "tickdate/pandas.py"]:
+    if package != [f"tickdate/{module}.py" for module in MODULES]:
         sys.exit(f"the wheel holds {package}")
 
     # pip, offline, from the tree and from the wheel.

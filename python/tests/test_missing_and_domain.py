@@ -10,6 +10,7 @@ from hypothesis import given, settings
 from hypothesis import strategies as st
 
 import tickdate
+from tickdate._coerce import for_library
 from conftest import sample_readings
 
 ZONE = tickdate.Zone()
@@ -223,11 +224,11 @@ def test_unaligned_foreign_order_and_strided_readings_convert_as_plain_ones(read
     ],
 )
 def test_what_the_library_is_handed_is_a_c_ordered_aligned_native_copy(array):
-    handed = tickdate._for_library(array)
+    handed = for_library(array)
     assert handed.flags.c_contiguous and handed.dtype.isnative and handed.ctypes.data % 8 == 0
     assert not np.shares_memory(handed, array) and np.array_equal(handed, array)
     plain = np.arange(4, dtype=np.int32)
-    assert tickdate._for_library(plain) is plain
+    assert for_library(plain) is plain
 
 
 @pytest.mark.parametrize("zone", [ZONE, UTC])

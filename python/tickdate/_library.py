@@ -22,21 +22,14 @@ SONAME = "libtickdate.so.2"
 BATCH_REFUSED = ctypes.c_size_t(-1).value
 
 
+# The fields of tickdate_broken_down_time and of tickdate_local_lookup, in
+# their order in the C records; the package's dtypes are built from them.
+TIME_FIELDS = ("tm_sec", "tm_min", "tm_hour", "tm_mday", "tm_mon", "tm_year", "tm_wday", "tm_yday", "tm_isdst")
+LOOKUP_FIELDS = ("kind", "value", "first_pass", "second_pass", "transition")
+
+
 class CBrokenDownTime(ctypes.Structure):
-    _fields_ = [
-        (name, ctypes.c_int32)
-        for name in (
-            "tm_sec",
-            "tm_min",
-            "tm_hour",
-            "tm_mday",
-            "tm_mon",
-            "tm_year",
-            "tm_wday",
-            "tm_yday",
-            "tm_isdst",
-        )
-    ]
+    _fields_ = [(name, ctypes.c_int32) for name in TIME_FIELDS]
 
 
 class CZoneRule(ctypes.Structure):
@@ -65,10 +58,7 @@ class CZone(ctypes.Structure):
 
 
 class CLocalLookup(ctypes.Structure):
-    _fields_ = [
-        (name, ctypes.c_int32)
-        for name in ("kind", "value", "first_pass", "second_pass", "transition")
-    ]
+    _fields_ = [(name, ctypes.c_int32) for name in LOOKUP_FIELDS]
 
 
 # The check of a TZ value for other programs' syntax (tickdate_tz_report).
@@ -143,7 +133,6 @@ def _bind(library, origin):
     address = ctypes.c_void_p
     signatures = {
         "tickdate_version": (ctypes.c_char_p, []),
-        "tickdate_builtin_zone_rule": (CZoneRule, []),
         "tickdate_make_zone": (None, [zone_p, ctypes.POINTER(CZoneRule)]),
         "tickdate_zone_from_tz": (None, [zone_p, ctypes.c_char_p]),
         "tickdate_zone_rule_of": (CZoneRule, [zone_p]),
@@ -174,3 +163,11 @@ library = _bind(library, _origin)
 version = library.tickdate_version().decode("ascii")
 if not version.startswith("2."):
     raise ImportError(f"tickdate: {SONAME} is needed, the library loaded ({_origin}) is {version}")
+
+
+def library_version():
+    """The version of the libtickdate.so.2 loaded, such as ``"2.1.0"``."""
+    return version
+
+
+library_version.__module__ = "tickdate"

@@ -19,29 +19,29 @@ b                   NaT
 dtype: datetime64[ns]
 """
 
-import pandas
+import pandas as _pandas
 
-from . import _as_int32
+from . import _coerce
 
 __all__ = ["local_times", "local_datetimes"]
 
 
 def _time_values(series, errors):
-    if not isinstance(series, pandas.Series):
+    if not isinstance(series, _pandas.Series):
         raise TypeError(f"tickdate.pandas: a Series of time values, not {type(series).__name__}")
-    if isinstance(series.dtype, pandas.api.extensions.ExtensionDtype) and series.dtype.kind in "iu":
+    if isinstance(series.dtype, _pandas.api.extensions.ExtensionDtype) and series.dtype.kind in "iu":
         missing = series.isna().to_numpy()
-        values = _as_int32(series.to_numpy(dtype=series.dtype.numpy_dtype, na_value=0), errors)
+        values = _coerce.as_int32(series.to_numpy(dtype=series.dtype.numpy_dtype, na_value=0), errors)
         values[missing] = -1
         return values
-    return _as_int32(series.to_numpy(), errors)
+    return _coerce.as_int32(series.to_numpy(), errors)
 
 
 def local_times(series, zone, errors="raise"):
     """The local readings of a Series of time values under `zone`, as a
     DataFrame of the ``tm_`` columns of :data:`tickdate.LOCAL_TIME_DTYPE`
     with the Series' index; a value with no local time gets a row of zeros."""
-    return pandas.DataFrame(zone.local_times(_time_values(series, errors)), index=series.index)
+    return _pandas.DataFrame(zone.local_times(_time_values(series, errors)), index=series.index)
 
 
 def local_datetimes(series, zone, errors="raise"):
@@ -49,4 +49,4 @@ def local_datetimes(series, zone, errors="raise"):
     `zone`, as a ``datetime64[ns]`` Series with its index and name, NaT for a
     value with no local time."""
     walls = zone.local_datetime64(_time_values(series, errors))
-    return pandas.Series(walls.astype("datetime64[ns]"), index=series.index, name=series.name)
+    return _pandas.Series(walls.astype("datetime64[ns]"), index=series.index, name=series.name)
