@@ -15,6 +15,7 @@ from tickdate import _library
     [
         ("Europe/Berlin", ["area_location"], "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"),
         ("Etc/UTC", ["area_location"], "UTC0"),
+        ("EST", ["area_location"], "EST5"),
         (":/etc/localtime", ["area_location"], None),
         (b"America/New_York", ["area_location"], "EST5EDT,3,2,0,7200,11,1,0,7200,3600"),
         ("CET-1CEST,M3.5.0,M10.5.0/3", ["long_name", "window_form"], "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"),

@@ -36,6 +36,11 @@ const CheckCase cases[] = {
     {"/usr/share/zoneinfo/Europe/London", {K::AreaLocation}, ""},
     {":EST5EDT", {K::AreaLocation}, "EST5EDT"},
     {":ES\x7fT5", {K::AreaLocation}, ""},
+    // Zones named by three letters alone, which tickdate reads as UTC.
+    {"EST", {K::AreaLocation}, "EST5"},
+    {"CET", {K::AreaLocation}, "CET-1CES,3,-1,0,7200,10,-1,0,10800,3600"},
+    {"PRC", {K::AreaLocation}, "CST-8"},
+    {":MST", {K::AreaLocation}, "MST7"},
     // POSIX rules: M and J windows, /time, daylight offsets, long names.
     {"EST5EDT,M3.2.0,M11.1.0", {K::WindowForm}, "EST5EDT,3,2,0,7200,11,1,0,7200,3600"},
     {"CET-1CEST,M3.5.0,M10.5.0/3",
@@ -71,7 +76,8 @@ const CheckCase cases[] = {
     // tickdate's own syntax, read as written: nothing found.
     {"", {}, ""},
     {"X", {}, ""},
-    {"EST", {}, ""},
+    {"UTC", {}, ""},
+    {"Est", {}, ""},
     {"UTC0", {}, ""},
     {"GMT+0", {}, ""},
     {"EST5EDT", {}, ""},

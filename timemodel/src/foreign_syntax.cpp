@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
@@ -254,6 +255,12 @@ constexpr std::string_view utc_names[] = {
     "UTC", "UCT", "GMT", "GMT0", "GMT+0", "GMT-0", "Greenwich", "Universal", "Zulu",
 };
 
+// The zones of the tz database named by three letters alone, each some
+// hours from UTC or with daylight saving there.
+constexpr std::string_view three_letter_zones[] = {
+    "CET", "EET", "EST", "HST", "MET", "MST", "PRC", "ROC", "ROK", "WET",
+};
+
 }  // namespace
 
 bool has_sign(std::string_view part) noexcept { return part[0] == '+' || part[0] == '-'; }
@@ -303,6 +310,11 @@ void spelling_of_zone_name(std::string_view name, BoundedText& spelling) noexcep
             spelling.append_decimal(hours);
         }
     }
+}
+
+bool is_three_letter_zone_name(std::string_view text) noexcept {
+    return std::find(std::begin(three_letter_zones), std::end(three_letter_zones), text) !=
+           std::end(three_letter_zones);
 }
 
 bool is_zone_name(std::string_view text) noexcept {

@@ -290,7 +290,7 @@ TzCheck check_tz_value(const char* tz_value) noexcept {
     }
     const std::string_view text = tz_value;
     find_ignored(text, check);
-    if (text[0] == ':' || is_zone_name(text)) {
+    if (text[0] == ':' || is_zone_name(text) || is_three_letter_zone_name(text)) {
         check_zone_name(text, check);
         return check;
     }

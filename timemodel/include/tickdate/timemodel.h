@@ -228,7 +228,7 @@ struct ZoneReading {
 // A mark of another program's TZ syntax, or a number that tickdate does not
 // read as written.
 enum class ForeignKind : std::int32_t {
-    AreaLocation,     // "America/New_York", "Etc/UTC", ":/etc/localtime": a zone name
+    AreaLocation,     // "America/New_York", "Etc/UTC", ":/etc/localtime", "EST": a zone name
     WindowForm,       // ",M3.2.0,M11.1.0" or ",J60,J300": window ends in the M/J form
     QuotedName,       // "<+0530>-5:30": a name between < and >
     LongName,         // "CEST", "AEST": more than three letters

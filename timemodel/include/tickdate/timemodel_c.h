@@ -294,7 +294,7 @@ TICKDATE_C_API int tickdate_next_clock_change(const tickdate_zone* zone, int32_t
 
 /* A mark of another program's TZ syntax, or a number that tickdate does not
  * read as written (see tickdate_tz_finding for where each one stands):
- *   AREA_LOCATION      "America/New_York", "Etc/UTC", ":/etc/localtime"
+ *   AREA_LOCATION      "America/New_York", "Etc/UTC", ":/etc/localtime", "EST"
  *   WINDOW_FORM        ",M3.2.0,M11.1.0" or ",J60,J300": M/J window ends
  *   QUOTED_NAME        "<+0530>-5:30"
  *   LONG_NAME          "CEST", "AEST": more than three letters

@@ -83,6 +83,11 @@ struct ForeignReading {
 // comma.
 [[nodiscard]] bool is_zone_name(std::string_view text) noexcept;
 
+// "EST", "CET", "PRC": a zone of other programs' zone database whose name is
+// three letters and nothing more, which tickdate reads as a name at UTC.
+// The names that mean UTC there too are not among them.
+[[nodiscard]] bool is_three_letter_zone_name(std::string_view text) noexcept;
+
 // The spelling for a zone name of another program's zone database, where
 // one follows from the name alone: the UTC names, and Etc/GMT+h, which
 // counts hours west as tickdate does; left empty otherwise.
