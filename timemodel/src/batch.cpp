@@ -7,8 +7,13 @@
 #include <limits>
 #include <utility>
 
+#include "tickdate/batch.h"
+#include "tickdate/batch_arrays.h"
+#include "tickdate/batch_loops.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
+#include "tickdate/lookup_parts.h"
+#include "tickdate/side_tables.h"
 #include "tickdate/wrapping.h"
 
 namespace tickdate {

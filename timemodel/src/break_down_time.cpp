@@ -2,8 +2,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "tickdate/batch.h"
+#include "tickdate/batch_arrays.h"
+#include "tickdate/batch_loops.h"
+#include "tickdate/break_down.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
 #include "tickdate/wrapping.h"
 
 namespace tickdate {

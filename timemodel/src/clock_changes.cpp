@@ -18,7 +18,8 @@
 #include <limits>
 
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/clock_sides.h"
+#include "tickdate/dst_window.h"
 
 namespace tickdate {
 

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
 
 namespace tickdate {
 
