@@ -202,30 +202,62 @@ std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
 }
 
 template <typename Value>
+std::size_t wall_seconds_one_by_one(const Zone& zone, const Value* values, std::size_t count,
+                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                    std::int8_t no_class) {
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime local;
+        const bool found = local_time_of(zone, batch_time_value(values[i]), local);
+        walls[i] = found ? wall_seconds_of_record(local) : no_wall;
+        if (classes != nullptr) {
+            classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+        }
+        converted += found ? 1 : 0;
+    }
+    return converted;
+}
+
+template <typename Value>
 std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t count,
                             std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                             std::int8_t no_class) {
-    if (count < batch_table_threshold) {
-        std::size_t converted = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime local;
-            const bool found = local_time_of(zone, batch_time_value(values[i]), local);
-            walls[i] = found ? wall_seconds_of_record(local) : no_wall;
-            if (classes != nullptr) {
-                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
-            }
-            converted += found ? 1 : 0;
-        }
-        return converted;
-    }
     BatchTables tables;
-    fill_batch_tables(zone, false, count, tables);
-    if (tables.sides.bound_count <= 4) {
+    const BatchPath path = prepare_batch(zone, false, count, tables);
+    if (path == BatchPath::OneByOne) {
+        return wall_seconds_one_by_one(zone, values, count, walls, classes, no_wall, no_class);
+    }
+    if (path == BatchPath::FourBounds) {
         return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
                                         no_class);
     }
     return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
                                                         no_wall, no_class);
+}
+
+std::size_t times_one_by_one(const Zone& zone, const unsigned char* readings, std::size_t count,
+                             TimeValue* values) {
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading;
+        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        values[i] = time_of_local(zone, reading);
+        placed += values[i] != -1 ? 1 : 0;
+    }
+    return placed;
+}
+
+std::size_t lookups_one_by_one(const Zone& zone, const unsigned char* readings, std::size_t count,
+                               unsigned char* lookups) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading;
+        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        const LocalLookup lookup = look_up_local(zone, reading);
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+        found += lookup.kind != LocalKind::None ? 1 : 0;
+    }
+    return found;
 }
 
 }  // namespace
@@ -306,6 +338,25 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
     }
 }
 
+BatchPath prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
+                        BatchTables& tables) noexcept {
+    if (count < batch_table_threshold) {
+        return BatchPath::OneByOne;
+    }
+    fill_batch_tables(zone, report_end_hour, count, tables);
+    return tables.sides.bound_count <= 4 ? BatchPath::FourBounds : BatchPath::AllBounds;
+}
+
+BatchPath prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
+                        BatchTables& showing) noexcept {
+    const BatchPath placing_path = prepare_batch(zone, true, count, placing);
+    if (placing_path == BatchPath::OneByOne) {
+        return placing_path;
+    }
+    const BatchPath showing_path = prepare_batch(zone, false, count, showing);
+    return placing_path == BatchPath::FourBounds ? showing_path : placing_path;
+}
+
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                                    std::int8_t no_class) noexcept {
@@ -321,19 +372,12 @@ std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values,
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
                                     TimeValue* values) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(readings);
-    if (count < batch_table_threshold) {
-        std::size_t placed = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime reading;
-            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
-            values[i] = time_of_local(zone, reading);
-            placed += values[i] != -1 ? 1 : 0;
-        }
-        return placed;
-    }
     BatchTables tables;
-    fill_batch_tables(zone, true, count, tables);
-    if (tables.sides.bound_count <= 4) {
+    const BatchPath path = prepare_batch(zone, true, count, tables);
+    if (path == BatchPath::OneByOne) {
+        return times_one_by_one(zone, bytes, count, values);
+    }
+    if (path == BatchPath::FourBounds) {
         return times_by_table<4>(zone, tables, bytes, count, values);
     }
     return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
@@ -343,24 +387,15 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
                              void* lookups) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(readings);
     auto* out = static_cast<unsigned char*>(lookups);
-    if (count < batch_table_threshold) {
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime reading;
-            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
-            const LocalLookup lookup = look_up_local(zone, reading);
-            std::memcpy(out + i * sizeof lookup, &lookup, sizeof lookup);
-            found += lookup.kind != LocalKind::None ? 1 : 0;
-        }
-        return found;
-    }
     // Both on the stack, which a thread of another language may keep small.
     static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
     BatchTables placing;
     BatchTables showing;
-    fill_batch_tables(zone, true, count, placing);
-    fill_batch_tables(zone, false, count, showing);
-    if (placing.sides.bound_count <= 4 && showing.sides.bound_count <= 4) {
+    const BatchPath path = prepare_batch(zone, count, placing, showing);
+    if (path == BatchPath::OneByOne) {
+        return lookups_one_by_one(zone, bytes, count, out);
+    }
+    if (path == BatchPath::FourBounds) {
         return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
     }
     return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);

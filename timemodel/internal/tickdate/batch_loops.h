@@ -4,6 +4,7 @@
 #define TICKDATE_BATCH_LOOPS_H
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "tickdate/batch.h"
@@ -82,6 +83,22 @@ constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
     return shift &
            -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
 }
+
+// How a batch converts its elements: each by the single call, below
+// batch_table_threshold, or from its tables, with a loop that reads the
+// first four bounds of a year when no year of the tables has more, else all
+// of them.
+enum class BatchPath { OneByOne, FourBounds, AllBounds };
+
+// The path of a batch of `count` elements under `zone`, with `tables` filled
+// as fill_batch_tables() fills them unless the path is OneByOne.
+[[nodiscard]] BatchPath prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
+                                      BatchTables& tables) noexcept;
+
+// The same for a batch that reads both: `placing` with the repeated hour,
+// `showing` without it; FourBounds only when both allow it.
+[[nodiscard]] BatchPath prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
+                                      BatchTables& showing) noexcept;
 
 }  // namespace tickdate
 
