@@ -28,10 +28,9 @@ struct KindSides {
     std::int8_t classes[YearSides::max_bounds + 1];
 };
 
-KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
-                     std::int32_t jan1_weekday) {
-    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
-    const WindowMoments moments = window_moments(zone, window, 365 + leap);
+KindSides kind_sides(const Zone& zone, bool report_end_hour, const StandardYear& year) {
+    const DstWindow window = year.window;
+    const WindowMoments moments = window_moments(zone, year);
     const auto class_at = [&](std::uint32_t second) {
         return static_cast<std::int8_t>(
             classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
@@ -296,35 +295,44 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
     }
 }
 
-void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
-    KindSides kinds[2][7];
-    for (std::int32_t leap = 0; leap <= 1; ++leap) {
-        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
-            KindSides& kind = kinds[leap][jan1_weekday];
-            if (zone.daylight_flag() != 0) {
-                kind = kind_sides(zone, report_end_hour, leap, jan1_weekday);
-            } else {
-                kind = KindSides{};
-                kind.classes[0] = -1;
-            }
-        }
+namespace {
+
+// The stretches of one kind of year: a zone without daylight saving has
+// one, of class -1.
+KindSides sides_of_kind(const Zone& zone, bool report_end_hour, const StandardYear& year) {
+    if (zone.daylight_flag() != 0) {
+        return kind_sides(zone, report_end_hour, year);
     }
+    KindSides sides{};
+    sides.classes[0] = -1;
+    return sides;
+}
+
+void store_year_sides(const KindSides& kind, std::uint32_t first_second, YearSides& sides) {
+    for (int i = 0; i < YearSides::max_bounds; ++i) {
+        sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
+                                         : std::numeric_limits<std::uint32_t>::max();
+        sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+    }
+    sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
+    sides.first_second = first_second;
+}
+
+}  // namespace
+
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
+    // Each kind's stretches once, at the first year of that kind.
+    KindSides kinds[2][7];
+    bool known[2][7] = {};
     table.bound_count = 0;
     for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
-        const std::int32_t year = first_convertible_year + index;
-        const std::int64_t first_day = days_before_year(year);
-        const std::int32_t jan1_weekday =
-            weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
-        const KindSides& kind = kinds[year % 4 == 0 ? 1 : 0][jan1_weekday];
-        YearSides& sides = table.years[index];
-        const auto first_second = static_cast<std::uint32_t>(first_day * seconds_per_day);
-        for (int i = 0; i < YearSides::max_bounds; ++i) {
-            sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
-                                             : std::numeric_limits<std::uint32_t>::max();
-            sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+        const StandardYear year = standard_year(zone, first_convertible_year + index);
+        KindSides& kind = kinds[year.leap][year.jan1_weekday];
+        if (!known[year.leap][year.jan1_weekday]) {
+            kind = sides_of_kind(zone, report_end_hour, year);
+            known[year.leap][year.jan1_weekday] = true;
         }
-        sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
-        sides.first_second = first_second;
+        store_year_sides(kind, static_cast<std::uint32_t>(year.first_second), table.years[index]);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
     }
 }

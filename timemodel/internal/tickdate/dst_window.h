@@ -47,20 +47,30 @@ struct ZoneTables {
 [[nodiscard]] DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
                                     std::int32_t second_of_day, bool report_end_hour) noexcept;
 
-// The seconds from 1 January of a standard year of `length` days, after
-// its first and within it, at which classify_dst() under `window` can
-// change its class: the midnights that start and end each window day, and
-// on the start day the start time and the end of the skipped hour, on the
-// end day the start of the repeated hour and the end time (those within
-// the day). In increasing order: a day of two midnights and two
-// thresholds at each end of the window, or one day of both ends' four.
+// A year of local standard time under a zone: where it starts, its kind
+// (leap flag and weekday of 1 January) and its window.
+struct StandardYear {
+    std::int64_t first_second;  // of 1 January 00:00:00, since 1970
+    std::int32_t leap;          // 1 when it has a 29 February
+    std::int32_t jan1_weekday;  // 0 = Sunday
+    DstWindow window;
+};
+[[nodiscard]] StandardYear standard_year(const Zone& zone, std::int32_t year) noexcept;
+
+// The seconds from 1 January of standard year `year`, after its first and
+// within it, at which classify_dst() under its window can change its
+// class: the midnights that start and end each window day, and on the
+// start day the start time and the end of the skipped hour, on the end day
+// the start of the repeated hour and the end time (those within the day).
+// In increasing order: a day of two midnights and two thresholds at each
+// end of the window, or one day of both ends' four. What the batches'
+// tables and the clock's changes are both built from.
 struct WindowMoments {
     static constexpr int max_count = 8;
     int count;
     std::uint32_t seconds[max_count];
 };
-[[nodiscard]] WindowMoments window_moments(const Zone& zone, DstWindow window,
-                                           std::int32_t length) noexcept;
+[[nodiscard]] WindowMoments window_moments(const Zone& zone, const StandardYear& year) noexcept;
 
 }  // namespace tickdate
 
