@@ -221,12 +221,11 @@ template <typename Value>
 std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t count,
                             std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                             std::int8_t no_class) {
-    BatchTables tables;
-    const BatchPath path = prepare_batch(zone, false, count, tables);
-    if (path == BatchPath::OneByOne) {
+    if (count < batch_table_threshold) {
         return wall_seconds_one_by_one(zone, values, count, walls, classes, no_wall, no_class);
     }
-    if (path == BatchPath::FourBounds) {
+    BatchTables tables;
+    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
         return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
                                         no_class);
     }
@@ -346,23 +345,17 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
     }
 }
 
-BatchPath prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
+TableLoop prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
                         BatchTables& tables) noexcept {
-    if (count < batch_table_threshold) {
-        return BatchPath::OneByOne;
-    }
     fill_batch_tables(zone, report_end_hour, count, tables);
-    return tables.sides.bound_count <= 4 ? BatchPath::FourBounds : BatchPath::AllBounds;
+    return tables.sides.bound_count <= 4 ? TableLoop::FourBounds : TableLoop::AllBounds;
 }
 
-BatchPath prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
+TableLoop prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
                         BatchTables& showing) noexcept {
-    const BatchPath placing_path = prepare_batch(zone, true, count, placing);
-    if (placing_path == BatchPath::OneByOne) {
-        return placing_path;
-    }
-    const BatchPath showing_path = prepare_batch(zone, false, count, showing);
-    return placing_path == BatchPath::FourBounds ? showing_path : placing_path;
+    const TableLoop placing_loop = prepare_batch(zone, true, count, placing);
+    const TableLoop showing_loop = prepare_batch(zone, false, count, showing);
+    return placing_loop == TableLoop::FourBounds ? showing_loop : TableLoop::AllBounds;
 }
 
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
@@ -380,12 +373,11 @@ std::size_t wall_seconds_of_values(const Zone& zone, const std::int64_t* values,
 std::size_t times_of_local_readings(const Zone& zone, const void* readings, std::size_t count,
                                     TimeValue* values) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(readings);
-    BatchTables tables;
-    const BatchPath path = prepare_batch(zone, true, count, tables);
-    if (path == BatchPath::OneByOne) {
+    if (count < batch_table_threshold) {
         return times_one_by_one(zone, bytes, count, values);
     }
-    if (path == BatchPath::FourBounds) {
+    BatchTables tables;
+    if (prepare_batch(zone, true, count, tables) == TableLoop::FourBounds) {
         return times_by_table<4>(zone, tables, bytes, count, values);
     }
     return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
@@ -395,15 +387,14 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
                              void* lookups) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(readings);
     auto* out = static_cast<unsigned char*>(lookups);
+    if (count < batch_table_threshold) {
+        return lookups_one_by_one(zone, bytes, count, out);
+    }
     // Both on the stack, which a thread of another language may keep small.
     static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
     BatchTables placing;
     BatchTables showing;
-    const BatchPath path = prepare_batch(zone, count, placing, showing);
-    if (path == BatchPath::OneByOne) {
-        return lookups_one_by_one(zone, bytes, count, out);
-    }
-    if (path == BatchPath::FourBounds) {
+    if (prepare_batch(zone, count, placing, showing) == TableLoop::FourBounds) {
         return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
     }
     return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);

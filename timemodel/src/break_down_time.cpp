@@ -216,12 +216,11 @@ std::size_t local_times_one_by_one(const Zone& zone, const Value* values, std::s
 template <typename Value>
 std::size_t local_times_of(const Zone& zone, const Value* values, std::size_t count,
                            unsigned char* records, unsigned char* converted) {
-    BatchTables tables;
-    const BatchPath path = prepare_batch(zone, false, count, tables);
-    if (path == BatchPath::OneByOne) {
+    if (count < batch_table_threshold) {
         return local_times_one_by_one(zone, values, count, records, converted);
     }
-    if (path == BatchPath::FourBounds) {
+    BatchTables tables;
+    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
         return local_times_by_table<4>(zone, tables, values, count, records, converted);
     }
     return local_times_by_table<YearSides::max_bounds>(zone, tables, values, count, records,

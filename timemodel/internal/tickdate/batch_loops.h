@@ -84,20 +84,22 @@ constexpr std::int32_t daylight_correction(std::int32_t side, std::int32_t hint,
            -static_cast<std::int32_t>((classes >> static_cast<std::uint32_t>(side + 1)) & 1u);
 }
 
-// How a batch converts its elements: each by the single call, below
-// batch_table_threshold, or from its tables, with a loop that reads the
-// first four bounds of a year when no year of the tables has more, else all
-// of them.
-enum class BatchPath { OneByOne, FourBounds, AllBounds };
+// How a batch reads its tables: a loop over the first four bounds of a
+// year when no year of the tables has more, else over all of them. (Below
+// batch_table_threshold elements a batch fills no tables: it converts each
+// element by the single call, and declares its tables only past that test,
+// which keeps its loops as fast as they are.)
+enum class TableLoop { FourBounds, AllBounds };
 
-// The path of a batch of `count` elements under `zone`, with `tables` filled
-// as fill_batch_tables() fills them unless the path is OneByOne.
-[[nodiscard]] BatchPath prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
+// Fills `tables` as fill_batch_tables() does, for a batch of `count`
+// elements (batch_table_threshold or more) under `zone`, and returns the
+// loop that reads them.
+[[nodiscard]] TableLoop prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
                                       BatchTables& tables) noexcept;
 
 // The same for a batch that reads both: `placing` with the repeated hour,
 // `showing` without it; FourBounds only when both allow it.
-[[nodiscard]] BatchPath prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
+[[nodiscard]] TableLoop prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
                                       BatchTables& showing) noexcept;
 
 }  // namespace tickdate
