@@ -7,9 +7,10 @@
 #include "format.h"
 #include "platform.h"
 #include "scan.h"
+#include "tickdate/batch.h"
 #include "tickdate/character_class.h"
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 

@@ -35,7 +35,7 @@ std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line);
 struct BatchTables;
 
 // The same from `tables`, filled for `zone` with the repeated hour (see
-// tickdate/timemodel_internal.h), for callers that convert many readings.
+// tickdate/batch.h), for callers that convert many readings.
 std::size_t convert_reading(const Zone& zone, const BatchTables& tables, BrokenDownTime& date,
                             char* line);
 

@@ -15,8 +15,8 @@
 #include "driver.h"
 #include "fuzz_input.h"
 #include "scan.h"
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace fuzz {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "zone_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "driver.h"
 #include "format.h"
 #include "scan.h"
+#include "tickdate/batch.h"
 #include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace tickdate::lines {
 

@@ -41,7 +41,7 @@ struct BatchTables;
 namespace tickdate::lines {
 
 // What a block of lines is converted under: the zone, and its tables for
-// the single conversions of many values (see tickdate/timemodel_internal.h)
+// the single conversions of many values (see tickdate/batch.h)
 // without the repeated hour, for the values, and with it, for the readings.
 struct Filter {
     const Zone* zone;

@@ -15,8 +15,9 @@
 
 #include "line_filter.h"
 #include "lines_io.h"
+#include "tickdate/batch.h"
+#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "warnings.h"
 
 namespace tickdate::lines {

@@ -10,8 +10,8 @@
 #include "description.h"
 #include "json_writer.h"
 #include "text_writer.h"
+#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "words.h"
 
 namespace {

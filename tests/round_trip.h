@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "tickdate/break_down.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 // Whether `shown`, the wall-clock reading of `value`, converts back to
 // `value`: with the hint 1, or, for the second pass through the repeated hour

@@ -6,8 +6,9 @@
 
 #include <cstring>
 
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/zone_rule_reading.h"
 
 namespace testing_zone {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tickdate/dst_window.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace {
 

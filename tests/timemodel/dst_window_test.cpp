@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tickdate/dst_window.h"
 #include "tickdate/timemodel.h"
 #include "zone_fixture.h"
 

@@ -27,8 +27,8 @@
 #include "reference_calendar.h"
 #include "round_trip.h"
 #include "sunday_rule.h"
+#include "tickdate/break_down.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace {
 

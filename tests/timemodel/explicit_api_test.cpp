@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "explicit_sample.h"
+#include "tickdate/batch.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "zone_fixture.h"
 
 namespace {

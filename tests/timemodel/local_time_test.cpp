@@ -6,6 +6,7 @@
 #include "reading.h"
 #include "reference_calendar.h"
 #include "sunday_rule.h"
+#include "tickdate/break_down.h"
 #include "tickdate/timemodel.h"
 #include "zone_fixture.h"
 

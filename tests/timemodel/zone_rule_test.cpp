@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
 #include "zone_fixture.h"
 

@@ -7,8 +7,13 @@
 #include <limits>
 #include <utility>
 
+#include "tickdate/batch.h"
+#include "tickdate/batch_arrays.h"
+#include "tickdate/batch_loops.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
+#include "tickdate/lookup_parts.h"
+#include "tickdate/side_tables.h"
 #include "tickdate/wrapping.h"
 
 namespace tickdate {
@@ -23,10 +28,9 @@ struct KindSides {
     std::int8_t classes[YearSides::max_bounds + 1];
 };
 
-KindSides kind_sides(const Zone& zone, bool report_end_hour, std::int32_t leap,
-                     std::int32_t jan1_weekday) {
-    const DstWindow window = ZoneTables::window(zone, leap, jan1_weekday);
-    const WindowMoments moments = window_moments(zone, window, 365 + leap);
+KindSides kind_sides(const Zone& zone, bool report_end_hour, const StandardYear& year) {
+    const DstWindow window = year.window;
+    const WindowMoments moments = window_moments(zone, year);
     const auto class_at = [&](std::uint32_t second) {
         return static_cast<std::int8_t>(
             classify_dst(zone, window, static_cast<std::int32_t>(second / seconds_per_day),
@@ -197,30 +201,61 @@ std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
 }
 
 template <typename Value>
+std::size_t wall_seconds_one_by_one(const Zone& zone, const Value* values, std::size_t count,
+                                    std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
+                                    std::int8_t no_class) {
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime local;
+        const bool found = local_time_of(zone, batch_time_value(values[i]), local);
+        walls[i] = found ? wall_seconds_of_record(local) : no_wall;
+        if (classes != nullptr) {
+            classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
+        }
+        converted += found ? 1 : 0;
+    }
+    return converted;
+}
+
+template <typename Value>
 std::size_t wall_seconds_of(const Zone& zone, const Value* values, std::size_t count,
                             std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
                             std::int8_t no_class) {
     if (count < batch_table_threshold) {
-        std::size_t converted = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime local;
-            const bool found = local_time_of(zone, batch_time_value(values[i]), local);
-            walls[i] = found ? wall_seconds_of_record(local) : no_wall;
-            if (classes != nullptr) {
-                classes[i] = found ? static_cast<std::int8_t>(local.tm_isdst) : no_class;
-            }
-            converted += found ? 1 : 0;
-        }
-        return converted;
+        return wall_seconds_one_by_one(zone, values, count, walls, classes, no_wall, no_class);
     }
     BatchTables tables;
-    fill_batch_tables(zone, false, count, tables);
-    if (tables.sides.bound_count <= 4) {
+    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
         return wall_seconds_by_table<4>(zone, tables, values, count, walls, classes, no_wall,
                                         no_class);
     }
     return wall_seconds_by_table<YearSides::max_bounds>(zone, tables, values, count, walls, classes,
                                                         no_wall, no_class);
+}
+
+std::size_t times_one_by_one(const Zone& zone, const unsigned char* readings, std::size_t count,
+                             TimeValue* values) {
+    std::size_t placed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading;
+        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        values[i] = time_of_local(zone, reading);
+        placed += values[i] != -1 ? 1 : 0;
+    }
+    return placed;
+}
+
+std::size_t lookups_one_by_one(const Zone& zone, const unsigned char* readings, std::size_t count,
+                               unsigned char* lookups) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime reading;
+        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
+        const LocalLookup lookup = look_up_local(zone, reading);
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+        found += lookup.kind != LocalKind::None ? 1 : 0;
+    }
+    return found;
 }
 
 }  // namespace
@@ -259,35 +294,44 @@ void fill_piece_table(const SideTable& table, PieceTable& pieces) noexcept {
     }
 }
 
-void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
-    KindSides kinds[2][7];
-    for (std::int32_t leap = 0; leap <= 1; ++leap) {
-        for (std::int32_t jan1_weekday = 0; jan1_weekday < 7; ++jan1_weekday) {
-            KindSides& kind = kinds[leap][jan1_weekday];
-            if (zone.daylight_flag() != 0) {
-                kind = kind_sides(zone, report_end_hour, leap, jan1_weekday);
-            } else {
-                kind = KindSides{};
-                kind.classes[0] = -1;
-            }
-        }
+namespace {
+
+// The stretches of one kind of year: a zone without daylight saving has
+// one, of class -1.
+KindSides sides_of_kind(const Zone& zone, bool report_end_hour, const StandardYear& year) {
+    if (zone.daylight_flag() != 0) {
+        return kind_sides(zone, report_end_hour, year);
     }
+    KindSides sides{};
+    sides.classes[0] = -1;
+    return sides;
+}
+
+void store_year_sides(const KindSides& kind, std::uint32_t first_second, YearSides& sides) {
+    for (int i = 0; i < YearSides::max_bounds; ++i) {
+        sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
+                                         : std::numeric_limits<std::uint32_t>::max();
+        sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+    }
+    sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
+    sides.first_second = first_second;
+}
+
+}  // namespace
+
+void fill_side_table(const Zone& zone, bool report_end_hour, SideTable& table) noexcept {
+    // Each kind's stretches once, at the first year of that kind.
+    KindSides kinds[2][7];
+    bool known[2][7] = {};
     table.bound_count = 0;
     for (std::int32_t index = 0; index < SideTable::year_count; ++index) {
-        const std::int32_t year = first_convertible_year + index;
-        const std::int64_t first_day = days_before_year(year);
-        const std::int32_t jan1_weekday =
-            weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
-        const KindSides& kind = kinds[year % 4 == 0 ? 1 : 0][jan1_weekday];
-        YearSides& sides = table.years[index];
-        const auto first_second = static_cast<std::uint32_t>(first_day * seconds_per_day);
-        for (int i = 0; i < YearSides::max_bounds; ++i) {
-            sides.bounds[i] = i < kind.count ? first_second + kind.bounds[i]
-                                             : std::numeric_limits<std::uint32_t>::max();
-            sides.classes[i] = kind.classes[i < kind.count ? i : kind.count];
+        const StandardYear year = standard_year(zone, first_convertible_year + index);
+        KindSides& kind = kinds[year.leap][year.jan1_weekday];
+        if (!known[year.leap][year.jan1_weekday]) {
+            kind = sides_of_kind(zone, report_end_hour, year);
+            known[year.leap][year.jan1_weekday] = true;
         }
-        sides.classes[YearSides::max_bounds] = kind.classes[kind.count];
-        sides.first_second = first_second;
+        store_year_sides(kind, static_cast<std::uint32_t>(year.first_second), table.years[index]);
         table.bound_count = kind.count > table.bound_count ? kind.count : table.bound_count;
     }
 }
@@ -299,6 +343,19 @@ void fill_batch_tables(const Zone& zone, bool report_end_hour, std::size_t count
     if (tables.has_pieces) {
         fill_piece_table(tables.sides, tables.pieces);
     }
+}
+
+TableLoop prepare_batch(const Zone& zone, bool report_end_hour, std::size_t count,
+                        BatchTables& tables) noexcept {
+    fill_batch_tables(zone, report_end_hour, count, tables);
+    return tables.sides.bound_count <= 4 ? TableLoop::FourBounds : TableLoop::AllBounds;
+}
+
+TableLoop prepare_batch(const Zone& zone, std::size_t count, BatchTables& placing,
+                        BatchTables& showing) noexcept {
+    const TableLoop placing_loop = prepare_batch(zone, true, count, placing);
+    const TableLoop showing_loop = prepare_batch(zone, false, count, showing);
+    return placing_loop == TableLoop::FourBounds ? showing_loop : TableLoop::AllBounds;
 }
 
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
@@ -317,18 +374,10 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
                                     TimeValue* values) noexcept {
     const auto* bytes = static_cast<const unsigned char*>(readings);
     if (count < batch_table_threshold) {
-        std::size_t placed = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime reading;
-            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
-            values[i] = time_of_local(zone, reading);
-            placed += values[i] != -1 ? 1 : 0;
-        }
-        return placed;
+        return times_one_by_one(zone, bytes, count, values);
     }
     BatchTables tables;
-    fill_batch_tables(zone, true, count, tables);
-    if (tables.sides.bound_count <= 4) {
+    if (prepare_batch(zone, true, count, tables) == TableLoop::FourBounds) {
         return times_by_table<4>(zone, tables, bytes, count, values);
     }
     return times_by_table<YearSides::max_bounds>(zone, tables, bytes, count, values);
@@ -339,23 +388,13 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
     const auto* bytes = static_cast<const unsigned char*>(readings);
     auto* out = static_cast<unsigned char*>(lookups);
     if (count < batch_table_threshold) {
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime reading;
-            std::memcpy(&reading, bytes + i * sizeof reading, sizeof reading);
-            const LocalLookup lookup = look_up_local(zone, reading);
-            std::memcpy(out + i * sizeof lookup, &lookup, sizeof lookup);
-            found += lookup.kind != LocalKind::None ? 1 : 0;
-        }
-        return found;
+        return lookups_one_by_one(zone, bytes, count, out);
     }
     // Both on the stack, which a thread of another language may keep small.
     static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
     BatchTables placing;
     BatchTables showing;
-    fill_batch_tables(zone, true, count, placing);
-    fill_batch_tables(zone, false, count, showing);
-    if (placing.sides.bound_count <= 4 && showing.sides.bound_count <= 4) {
+    if (prepare_batch(zone, count, placing, showing) == TableLoop::FourBounds) {
         return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
     }
     return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);

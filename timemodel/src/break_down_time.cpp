@@ -2,8 +2,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "tickdate/batch.h"
+#include "tickdate/batch_arrays.h"
+#include "tickdate/batch_loops.h"
+#include "tickdate/break_down.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
 #include "tickdate/wrapping.h"
 
 namespace tickdate {
@@ -194,24 +198,29 @@ std::size_t local_times_by_table(const Zone& zone, const BatchTables& tables, co
 }
 
 template <typename Value>
+std::size_t local_times_one_by_one(const Zone& zone, const Value* values, std::size_t count,
+                                   unsigned char* records, unsigned char* converted) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        BrokenDownTime record{};
+        const bool has_local_time = local_time_of(zone, batch_time_value(values[i]), record);
+        std::memcpy(records + i * sizeof record, &record, sizeof record);
+        if (converted != nullptr) {
+            converted[i] = has_local_time ? 1 : 0;
+        }
+        found += has_local_time ? 1 : 0;
+    }
+    return found;
+}
+
+template <typename Value>
 std::size_t local_times_of(const Zone& zone, const Value* values, std::size_t count,
                            unsigned char* records, unsigned char* converted) {
     if (count < batch_table_threshold) {
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            BrokenDownTime record{};
-            const bool has_local_time = local_time_of(zone, batch_time_value(values[i]), record);
-            std::memcpy(records + i * sizeof record, &record, sizeof record);
-            if (converted != nullptr) {
-                converted[i] = has_local_time ? 1 : 0;
-            }
-            found += has_local_time ? 1 : 0;
-        }
-        return found;
+        return local_times_one_by_one(zone, values, count, records, converted);
     }
     BatchTables tables;
-    fill_batch_tables(zone, false, count, tables);
-    if (tables.sides.bound_count <= 4) {
+    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
         return local_times_by_table<4>(zone, tables, values, count, records, converted);
     }
     return local_times_by_table<YearSides::max_bounds>(zone, tables, values, count, records,

@@ -9,9 +9,12 @@
 #include <new>
 #include <type_traits>
 
+#include "tickdate/batch_arrays.h"
+#include "tickdate/break_down.h"
+#include "tickdate/environment.h"
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_c.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 

@@ -18,7 +18,8 @@
 #include <limits>
 
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/clock_sides.h"
+#include "tickdate/dst_window.h"
 
 namespace tickdate {
 
@@ -27,20 +28,6 @@ namespace {
 // The standard seconds of the years that hold a reading: the shift carries
 // a reading by less than a day, and the largest value is in 2038.
 constexpr std::int64_t last_standard_year = last_convertible_year + 1;
-
-struct StandardYear {
-    std::int64_t first_second;  // 1 January 00:00:00 of local standard time
-    std::int32_t length;        // 365 or 366 days
-    DstWindow window;
-};
-
-StandardYear standard_year(const Zone& zone, std::int32_t year) {
-    const std::int64_t first_day = days_before_year(year);
-    const std::int32_t leap = year % 4 == 0 ? 1 : 0;
-    const std::int32_t jan1_weekday =
-        weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
-    return {first_day * seconds_per_day, 365 + leap, ZoneTables::window(zone, leap, jan1_weekday)};
-}
 
 // The seconds at which the side can change in standard year `year`: its
 // first, then the window's moments; each still to be confirmed.
@@ -51,7 +38,7 @@ struct YearCandidates {
 
 YearCandidates change_candidates(const Zone& zone, std::int32_t year) {
     const StandardYear standard = standard_year(zone, year);
-    const WindowMoments moments = window_moments(zone, standard.window, standard.length);
+    const WindowMoments moments = window_moments(zone, standard);
     YearCandidates candidates{};
     candidates.seconds[candidates.count++] = standard.first_second;
     for (int i = 0; i < moments.count; ++i) {

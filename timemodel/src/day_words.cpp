@@ -1,7 +1,7 @@
 #include <cstdint>
 
+#include "tickdate/batch_loops.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
 
 namespace tickdate {
 

@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
 
 namespace tickdate {
 
@@ -69,8 +69,19 @@ DstClass classify_dst(const Zone& zone, DstWindow window, std::int32_t yday,
     return DstClass::Standard;
 }
 
-WindowMoments window_moments(const Zone& zone, DstWindow window, std::int32_t length) noexcept {
+StandardYear standard_year(const Zone& zone, std::int32_t year) noexcept {
+    const std::int64_t first_day = days_before_year(year);
+    const std::int32_t leap = year % 4 == 0 ? 1 : 0;
+    const std::int32_t jan1_weekday =
+        weekday_of_day_number(day_number_of_1970 + static_cast<std::uint32_t>(first_day));
+    return {first_day * seconds_per_day, leap, jan1_weekday,
+            ZoneTables::window(zone, leap, jan1_weekday)};
+}
+
+WindowMoments window_moments(const Zone& zone, const StandardYear& year) noexcept {
     const ZoneRule& rule = zone.rule();
+    const DstWindow window = year.window;
+    const std::int32_t length = 365 + year.leap;
     const std::int32_t day_thresholds[2][2] = {{rule.start_time, ZoneTables::start_hour_end(zone)},
                                                {ZoneTables::end_hour_start(zone), rule.end_time}};
     const std::int32_t days[2] = {window.start_yday, window.end_yday};

@@ -1,4 +1,4 @@
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/environment.h"
 
 #ifdef _WIN32
 #include <stdlib.h>

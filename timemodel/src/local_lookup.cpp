@@ -7,8 +7,10 @@
 #include <limits>
 #include <utility>
 
+#include "tickdate/break_down.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/clock_sides.h"
+#include "tickdate/lookup_parts.h"
 
 namespace tickdate {
 

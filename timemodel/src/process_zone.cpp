@@ -1,5 +1,7 @@
+#include "tickdate/process_zone.h"
+#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/zone_rule_reading.h"
 
 namespace tickdate {
 

@@ -1,8 +1,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "tickdate/break_down.h"
 #include "tickdate/calendar.h"
-#include "tickdate/timemodel_internal.h"
+#include "tickdate/dst_window.h"
 #include "tickdate/wrapping.h"
 
 namespace tickdate {

@@ -1,9 +1,11 @@
 #include <cstring>
 
 #include "tickdate/calendar.h"
+#include "tickdate/dst_window.h"
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "tickdate/wrapping.h"
+#include "tickdate/zone_rule_reading.h"
 
 namespace tickdate {
 

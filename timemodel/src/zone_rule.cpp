@@ -2,9 +2,10 @@
 
 #include "tickdate/calendar.h"
 #include "tickdate/character_class.h"
+#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
-#include "tickdate/timemodel_internal.h"
 #include "tickdate/wrapping.h"
+#include "tickdate/zone_rule_reading.h"
 
 namespace tickdate {
 
