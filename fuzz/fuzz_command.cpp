@@ -14,7 +14,6 @@
 
 #include "driver.h"
 #include "fuzz_input.h"
-#include "scan.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_internal.h"
 
