@@ -262,6 +262,29 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
                                               : number.length};
 }
 
+// The item's words (`second` null for one) into `result`.
+ItemResult convert_words(const Filter& filter, const char* first, const char* second,
+                         char* result) {
+    BrokenDownTime date;
+    switch (classify_item(first, second, date)) {
+        case ItemKind::Switch:
+            return {Reason::Switch, 0};
+        case ItemKind::Date:
+            if (second != nullptr) {
+                return {Reason::ExtraWords, 0};
+            }
+            return convert_date_item(filter, date, first, nullptr, result);
+        case ItemKind::DateWithTime:
+            return convert_date_item(filter, date, first, second, result);
+        case ItemKind::Value:
+            break;
+    }
+    if (second != nullptr) {
+        return {Reason::ExtraWords, 0};
+    }
+    return convert_number_item(filter, first, result);
+}
+
 // Converts the item of `length` bytes at `item` (item[length] writable, and
 // restored) into `result`, which holds result_line_size + zone_name_size
 // bytes.
@@ -282,26 +305,7 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
     if (second != nullptr) {
         item[words.ends[1]] = '\0';
     }
-    BrokenDownTime date;
-    ItemResult outcome{Reason::ExtraWords, 0};
-    switch (classify_item(first, second, date)) {
-        case ItemKind::Switch:
-            outcome = {Reason::Switch, 0};
-            break;
-        case ItemKind::Date:
-            if (second == nullptr) {
-                outcome = convert_date_item(filter, date, first, nullptr, result);
-            }
-            break;
-        case ItemKind::DateWithTime:
-            outcome = convert_date_item(filter, date, first, second, result);
-            break;
-        case ItemKind::Value:
-            if (second == nullptr) {
-                outcome = convert_number_item(filter, first, result);
-            }
-            break;
-    }
+    const ItemResult outcome = convert_words(filter, first, second, result);
     item[words.ends[0]] = saved[0];
     if (second != nullptr) {
         item[words.ends[1]] = saved[1];
