@@ -143,10 +143,29 @@ int read_switch(const Streams& streams, const char* text) {
     return usage(streams, "Switch %s unknown", text);
 }
 
-// Converts a time value argument into the results; the run's status when it
-// cannot be converted, otherwise -1.
-int convert_value(const Streams& streams, const Conversions& conversions, const char* text) {
+// Converts the argument at `position`, and a date's time after it, into the
+// results; the run's status when the argument ends it, otherwise -1.
+int convert_argument(const Streams& streams, const Conversions& conversions, int argc,
+                     const char* const* argv, int& position, BrokenDownTime& date) {
     char line[result_line_size];
+    const char* text = argv[position];
+    const char* next = position + 1 < argc ? argv[position + 1] : nullptr;
+    switch (classify_item(text, next, date)) {
+        case ItemKind::Switch:
+            return read_switch(streams, text);
+        case ItemKind::Date:
+            put_line(streams.results, line,
+                     convert_date(conversions.zone, conversions.readings, date, nullptr, line));
+            return -1;
+        case ItemKind::DateWithTime:
+            ++position;
+            put_line(streams.results, line,
+                     convert_date(conversions.zone, conversions.readings, date, next, line));
+            return -1;
+        case ItemKind::Value:
+            break;
+    }
+
     BrokenDownTime local;
     scan_error = 0;
     const NumberConversion number =
@@ -162,30 +181,6 @@ int convert_value(const Streams& streams, const Conversions& conversions, const 
             put_line(streams.results, line, number.length);
             break;
     }
-    return -1;
-}
-
-// Converts the argument at `position`, and a date's time after it, into the
-// results; the run's status when the argument ends it, otherwise -1.
-int convert_argument(const Streams& streams, const Conversions& conversions, int argc,
-                     const char* const* argv, int& position, BrokenDownTime& date) {
-    const char* text = argv[position];
-    const char* time_text = position + 1 < argc ? argv[position + 1] : nullptr;
-    switch (classify_item(text, time_text, date)) {
-        case ItemKind::Switch:
-            return read_switch(streams, text);
-        case ItemKind::Value:
-            return convert_value(streams, conversions, text);
-        case ItemKind::Date:
-            time_text = nullptr;
-            break;
-        case ItemKind::DateWithTime:
-            ++position;
-            break;
-    }
-    char line[result_line_size];
-    put_line(streams.results, line,
-             convert_date(conversions.zone, conversions.readings, date, time_text, line));
     return -1;
 }
 
