@@ -43,9 +43,10 @@ void complete_reading(const Zone& zone, BrokenDownTime& date) {
 std::size_t convert_reading(const Zone& zone, const BatchTables* tables, BrokenDownTime& date,
                             char* line) {
     complete_reading(zone, date);
-    const TimeValue value =
-        tables != nullptr ? time_of_local(zone, *tables, date) : time_of_local(zone, date);
-    return format_time_value(line, value);
+    if (tables != nullptr) {
+        return format_time_value(line, time_of_local(zone, *tables, date));
+    }
+    return format_time_value(line, time_of_local(zone, date));
 }
 
 std::size_t convert_date(const Zone& zone, const BatchTables* tables, BrokenDownTime& date,

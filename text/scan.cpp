@@ -127,14 +127,15 @@ Scanned<int> scan_fields(const char* text, char separator, std::int32_t* const (
 }
 
 // Up to three fields of one to nine decimal digits each, into values[].
-Scanned<int> scan_plain_fields(const char* text, char separator, std::int32_t (&values)[3]) {
+int scan_plain_fields(const char* text, char separator, std::int32_t (&values)[3],
+                      const char*& end) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(text);
-    const char* end = text;
+    end = text;
     for (int stored = 0; stored < 3; ++stored) {
         const unsigned char* const start = cursor;
         const unsigned first = static_cast<unsigned>(cursor[0]) - '0';
         if (first >= 10) {
-            return {stored, 0, end};
+            return stored;
         }
         // The first two digits without a branch, which fields of one and
         // of two digits in no order would mispredict; the byte after a
@@ -149,16 +150,16 @@ Scanned<int> scan_plain_fields(const char* text, char separator, std::int32_t (&
             value = value * 10 + digit;
         }
         if (cursor - start > max_plain_digits) {
-            return {stored, 0, end};
+            return stored;
         }
         values[stored] = static_cast<std::int32_t>(value);
         end = reinterpret_cast<const char*>(cursor);
         if (*cursor != static_cast<unsigned char>(separator)) {
-            return {stored + 1, 0, end};
+            return stored + 1;
         }
         ++cursor;
     }
-    return {3, 0, end};
+    return 3;
 }
 
 // The eight bytes at `text` as one number, the first in the lowest byte,
@@ -227,7 +228,8 @@ bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& valu
 
 Scanned<int> scan_plain_date(const char* text, BrokenDownTime& date) {
     std::int32_t values[3] = {};
-    const Scanned<int> read = scan_plain_fields(text, '/', values);
+    Scanned<int> read{0, 0, text};
+    read.value = scan_plain_fields(text, '/', values, read.end);
     date.tm_mon = values[0];
     date.tm_mday = values[1];
     date.tm_year = values[2];
@@ -236,7 +238,8 @@ Scanned<int> scan_plain_date(const char* text, BrokenDownTime& date) {
 
 Scanned<int> scan_plain_time(const char* text, BrokenDownTime& time) {
     std::int32_t values[3] = {};
-    const Scanned<int> read = scan_plain_fields(text, ':', values);
+    Scanned<int> read{0, 0, text};
+    read.value = scan_plain_fields(text, ':', values, read.end);
     time.tm_hour = values[0];
     time.tm_min = values[1];
     time.tm_sec = values[2];
