@@ -14,6 +14,7 @@
 
 #include "driver.h"
 #include "format.h"
+#include "item.h"
 #include "scan.h"
 #include "tickdate/timemodel.h"
 #include "tickdate/timemodel_c.h"
@@ -147,11 +148,13 @@ void number_argument(benchmark::State& state) {
     const Sample& s = sample();
     std::size_t i = 0;
     BrokenDownTime date{};
+    BrokenDownTime local{};
     char line[tickdate::result_line_size];
+    const tickdate::Zone& zone = tickdate::active_zone();
     for (auto _ : state) {
         const char* text = s.numbers[i++ % sample_size].c_str();
-        benchmark::DoNotOptimize(tickdate::is_date_argument(text, date));
-        benchmark::DoNotOptimize(tickdate::convert_number_argument(text, line));
+        benchmark::DoNotOptimize(tickdate::classify_item(text, nullptr, date));
+        benchmark::DoNotOptimize(tickdate::convert_number(zone, nullptr, text, line, local));
         benchmark::ClobberMemory();
     }
 }
@@ -162,10 +165,12 @@ void date_argument(benchmark::State& state) {
     std::size_t i = 0;
     BrokenDownTime date{};
     char line[tickdate::result_line_size];
+    const tickdate::Zone& zone = tickdate::active_zone();
     for (auto _ : state) {
         const std::size_t at = i++ % sample_size;
-        benchmark::DoNotOptimize(tickdate::is_date_argument(s.dates[at].c_str(), date));
-        benchmark::DoNotOptimize(tickdate::convert_date_argument(date, s.times[at].c_str(), line));
+        const char* time_text = s.times[at].c_str();
+        benchmark::DoNotOptimize(tickdate::classify_item(s.dates[at].c_str(), time_text, date));
+        benchmark::DoNotOptimize(tickdate::convert_date(zone, nullptr, date, time_text, line));
         benchmark::ClobberMemory();
     }
 }

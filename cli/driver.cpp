@@ -1,22 +1,27 @@
 #include "driver.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "format.h"
+#include "item.h"
 #include "platform.h"
-#include "scan.h"
-#include "tickdate/batch.h"
 #include "tickdate/character_class.h"
-#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/batch.h"
+#include "tickdate/process_zone.h"
 
 namespace tickdate {
 
 namespace {
 
 constexpr int usage_status = 255;
+
+// The range error of the last number conversion, which the driver clears
+// before each one and prints in its diagnostic.
+std::int32_t scan_error = 0;
 
 constexpr char usage_line[] = "\nUsage: tickdate [-h] [DateTime...]\n";
 constexpr char help_text[] =
@@ -111,143 +116,6 @@ bool flush_output(Streams streams) {
     return usage_status;
 }
 
-}  // namespace
-
-bool is_date_argument(const char* text, BrokenDownTime& date) {
-    // A date has a "/"; the quick test spares numbers the scan, whose stored
-    // fields a number argument would ignore anyway: 21.6% fewer instructions
-    // for bench/compare.sh's 32767 values (callgrind, 119 a line).
-    std::int32_t error = 0;
-    const char* end = nullptr;
-    return std::strchr(text, '/') != nullptr && scan_date(text, date, error, end) == 3;
-}
-
-std::size_t convert_date_argument(BrokenDownTime& date, const char* time_text, char* line) {
-    return convert_date_argument(active_zone(), date, time_text, line);
-}
-
-namespace {
-
-// The clock fields of a date from its time argument (null for none): those
-// it leaves out are zero, as is the whole clock of a date without one.
-void read_clock(BrokenDownTime& date, const char* time_text) {
-    date.tm_hour = 0;
-    date.tm_min = 0;
-    date.tm_sec = 0;
-    if (time_text != nullptr) {
-        std::int32_t error = 0;
-        const char* end = nullptr;
-        scan_time(time_text, date, error, end);
-    }
-}
-
-}  // namespace
-
-std::size_t convert_date_argument(const Zone& zone, BrokenDownTime& date, const char* time_text,
-                                  char* line) {
-    read_clock(date, time_text);
-    return convert_reading(zone, date, line);
-}
-
-namespace {
-
-// The fields as time_of_local() reads them.
-void complete_reading(const Zone& zone, BrokenDownTime& date) {
-    // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
-    if (date.tm_year < 80) {
-        date.tm_year += 100;
-    } else if (date.tm_year >= 1900) {
-        date.tm_year -= 1900;
-    }
-    if (date.tm_mon > 0) {
-        --date.tm_mon;
-    }
-    date.tm_isdst = zone.daylight_flag();
-}
-
-}  // namespace
-
-std::size_t convert_reading(const Zone& zone, BrokenDownTime& date, char* line) {
-    complete_reading(zone, date);
-    return format_time_value(line, time_of_local(zone, date));
-}
-
-std::size_t convert_reading(const Zone& zone, const BatchTables& tables, BrokenDownTime& date,
-                            char* line) {
-    complete_reading(zone, date);
-    return format_time_value(line, time_of_local(zone, tables, date));
-}
-
-namespace {
-
-// scan_number(text, choose_base(text)). A text that base 0 reads to its end
-// holds only white space, a sign and digits, with hexadecimal letters only
-// after a "0x" prefix, where base 16 reads the same; so the pass over the
-// text for a letter is needed only when the reading stops early: 14.6%
-// fewer instructions for bench/compare.sh's 32767 values (callgrind, 74 a
-// line). Plain decimal digits, the most common argument, are read eight at
-// a time.
-std::uint32_t scan_number_argument(const char* text, std::int32_t& error) {
-    std::uint32_t plain = 0;
-    if (scan_plain_number(text, std::strlen(text), plain)) {
-        return plain;
-    }
-    const char* end = nullptr;
-    const std::uint32_t value = scan_number(text, 0, error, end);
-    if (*end == '\0') {
-        return value;
-    }
-    error = 0;
-    return scan_number(text, choose_base(text), error, end);
-}
-
-}  // namespace
-
-NumberConversion convert_number_argument(const char* text, char* line) {
-    BrokenDownTime local;
-    std::int32_t error = 0;
-    const NumberConversion conversion =
-        convert_number_argument(active_zone(), text, line, local, error);
-    scan_error = error;
-    return conversion;
-}
-
-namespace {
-
-NumberConversion convert_number(const Zone& zone, const BatchTables* tables, const char* text,
-                                char* line, BrokenDownTime& local, std::int32_t& error) {
-    error = 0;
-    const auto value = static_cast<TimeValue>(scan_number_argument(text, error));
-    if (error != 0) {
-        return {NumberOutcome::OutOfRange, value, 0};
-    }
-    const bool converted = tables != nullptr ? local_time_of(zone, *tables, value, local)
-                                             : local_time_of(zone, value, local);
-    if (!converted) {
-        return {NumberOutcome::NoLocalTime, value, 0};
-    }
-    return {NumberOutcome::Converted, value, format_local_time(line, local)};
-}
-
-}  // namespace
-
-NumberConversion convert_number_argument(const Zone& zone, const char* text, char* line,
-                                         BrokenDownTime& local, std::int32_t& error) {
-    return convert_number(zone, nullptr, text, line, local, error);
-}
-
-NumberConversion convert_number_argument(const Zone& zone, const BatchTables& tables,
-                                         const char* text, char* line, BrokenDownTime& local,
-                                         std::int32_t& error) {
-    return convert_number(zone, &tables, text, line, local, error);
-}
-
-int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-    return run_tickdate(argc, argv, out, err, OutputBuffering::Lines);
-}
-
-namespace {
-
 // From this many arguments on, a run converts through the zone's tables
 // for the single conversions, which take some 80,000 instructions each to
 // fill and save about 80 a value and 120 a reading (callgrind).
@@ -266,15 +134,14 @@ struct Conversions {
 // more than the tables save. A run of few arguments never touches them.
 BatchTables many_argument_tables[2];
 
-// The date that is_date_argument() read, with its time argument (null for
-// none), into `line`; the line's length.
-std::size_t convert_date(const Conversions& conversions, BrokenDownTime& date,
-                         const char* time_text, char* line) {
-    read_clock(date, time_text);
-    if (conversions.readings != nullptr) {
-        return convert_reading(conversions.zone, *conversions.readings, date, line);
+// A switch ends the run: the help switch with the full usage text, any
+// other with its diagnostic.
+int read_switch(const Streams& streams, const char* text) {
+    const char option = folded_case(text[1]);
+    if (option == '?' || option == 'h') {
+        return usage(streams, nullptr);
     }
-    return convert_reading(conversions.zone, date, line);
+    return usage(streams, "Switch %s unknown", text);
 }
 
 // Converts the argument at `position`, and a date's time after it, into the
@@ -283,30 +150,28 @@ int convert_argument(const Streams& streams, const Conversions& conversions, int
                      const char* const* argv, int& position, BrokenDownTime& date) {
     char line[result_line_size];
     const char* text = argv[position];
-    if (text[0] == '-' || text[0] == '/') {
-        const char option = folded_case(text[1]);
-        if (option == '?' || option == 'h') {
-            return usage(streams, nullptr);
-        }
-        return usage(streams, "Switch %s unknown", text);
-    }
-
-    if (is_date_argument(text, date)) {
-        // Any next argument holding ":" is this date's time.
-        const char* time_text = nullptr;
-        if (position + 1 < argc && std::strchr(argv[position + 1], ':') != nullptr) {
+    const char* next = position + 1 < argc ? argv[position + 1] : nullptr;
+    switch (classify_item(text, next, date)) {
+        case ItemKind::Switch:
+            return read_switch(streams, text);
+        case ItemKind::Date:
+            put_line(streams.results, line,
+                     convert_date(conversions.zone, conversions.readings, date, nullptr, line));
+            return -1;
+        case ItemKind::DateWithTime:
             ++position;
-            time_text = argv[position];
-        }
-        put_line(streams.results, line, convert_date(conversions, date, time_text, line));
-        return -1;
+            put_line(streams.results, line,
+                     convert_date(conversions.zone, conversions.readings, date, next, line));
+            return -1;
+        case ItemKind::Value:
+            break;
     }
 
     BrokenDownTime local;
-    std::int32_t error = 0;
+    scan_error = 0;
     const NumberConversion number =
-        convert_number(conversions.zone, conversions.values, text, line, local, error);
-    scan_error = error;
+        convert_number(conversions.zone, conversions.values, text, line, local);
+    scan_error = number.error;
     switch (number.outcome) {
         case NumberOutcome::OutOfRange:
             return usage(streams, "Can not convert %s (errno=%d)", text, scan_error);
@@ -350,6 +215,10 @@ int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* e
         }
     }
     return flush_output(streams) ? 0 : usage_status;
+}
+
+int run_tickdate(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+    return run_tickdate(argc, argv, out, err, OutputBuffering::Lines);
 }
 
 }  // namespace tickdate

@@ -14,8 +14,6 @@
 
 #include "driver.h"
 #include "fuzz_input.h"
-#include "scan.h"
-#include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The scanners on any argument text: results within their sets, scan_error
-// only ever 2, fields beyond the count untouched, and scan_number equal to
-// the C library's strtoull read into 32 bits.
+// The scanners on any argument text: results within their sets, the range
+// error only ever 2, fields beyond the count untouched, each reading's end
+// within the text, and scan_number equal to the C library's strtoull read
+// into 32 bits, to the same end.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -28,13 +29,15 @@ bool only_space(const char* text) {
 void check_fields(const char* text, bool date) {
     BrokenDownTime t{untouched, untouched, untouched, untouched, untouched,
                      untouched, untouched, untouched, untouched};
-    tickdate::scan_error = 0;
-    const int count = date ? tickdate::scan_date(text, t) : tickdate::scan_time(text, t);
+    const tickdate::Scanned<int> read =
+        date ? tickdate::scan_date(text, t) : tickdate::scan_time(text, t);
+    const int count = read.value;
     fuzz::require(count >= -1 && count <= 3, "field count in -1..3");
     fuzz::require((count == -1) == only_space(text), "-1 exactly for white space only");
-    fuzz::require(tickdate::scan_error == 0 || tickdate::scan_error == 2, "scan_error is 0 or 2");
-    fuzz::require(tickdate::scan_error == 0 || count >= 1,
-                  "a range error belongs to a stored field");
+    fuzz::require(read.error == 0 || read.error == 2, "the range error is 0 or 2");
+    fuzz::require(read.error == 0 || count >= 1, "a range error belongs to a stored field");
+    fuzz::require(read.end >= text && read.end <= text + std::strlen(text), "end within the text");
+    fuzz::require((read.end == text) == (count <= 0), "the end moves exactly for a stored field");
     const std::int32_t* fields[3] = {&t.tm_mon, &t.tm_mday, &t.tm_year};
     const std::int32_t* others[6] = {&t.tm_sec,  &t.tm_min,  &t.tm_hour,
                                      &t.tm_wday, &t.tm_yday, &t.tm_isdst};
@@ -69,17 +72,22 @@ void check_number(const char* text, int base) {
     }
     const bool negative = *p == '-';
     errno = 0;
-    const unsigned long long read = std::strtoull(text, nullptr, base);
+    char* c_end = nullptr;
+    const unsigned long long read = std::strtoull(text, &c_end, base);
     const bool overflow = errno == ERANGE;
     const unsigned long long magnitude = negative ? 0ull - read : read;
-    tickdate::scan_error = 0;
-    const std::uint32_t value = tickdate::scan_number(text, base);
+    const auto [value, error, end] = tickdate::scan_number(text, base);
     if (overflow || magnitude > 0xFFFFFFFFull) {
-        fuzz::require(value == 0xFFFFFFFFu && tickdate::scan_error == 2, "out of range");
+        fuzz::require(value == 0xFFFFFFFFu && error == 2, "out of range");
     } else {
         const auto bits = static_cast<std::uint32_t>(magnitude);
         fuzz::require(value == (negative ? 0u - bits : bits), "same value as strtoull");
-        fuzz::require(tickdate::scan_error == 0, "no range error in range");
+        fuzz::require(error == 0, "no range error in range");
+    }
+    // Where strtoull reads no number it gives back the text's start; the
+    // scanner stops where the digits would have begun.
+    if (c_end != text) {
+        fuzz::require(end == c_end, "same end as strtoull");
     }
 }
 

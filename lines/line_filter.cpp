@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "driver.h"
 #include "format.h"
+#include "item.h"
 #include "scan.h"
 #include "tickdate/batch.h"
 #include "tickdate/calendar.h"
@@ -100,28 +100,24 @@ Reason date_in_range(const BrokenDownTime& date) {
 // A time argument read in full.
 Reason clean_time(const char* time_text) {
     BrokenDownTime time;
-    std::int32_t error = 0;
-    const char* end = nullptr;
-    const int fields = scan_time(time_text, time, error, end);
-    if (error != 0) {
+    const Scanned<int> fields = scan_time(time_text, time);
+    if (fields.error != 0) {
         return Reason::OutOfRange;
     }
-    if (fields < 1 || *end != '\0') {
+    if (fields.value < 1 || *fields.end != '\0') {
         return Reason::TextAfter;
     }
-    return clock_in_range(time, fields);
+    return clock_in_range(time, fields.value);
 }
 
 // A date argument and its time argument (null for none) read in full.
 Reason clean_date(const char* date_text, const char* time_text) {
     BrokenDownTime date;
-    std::int32_t error = 0;
-    const char* end = nullptr;
-    scan_date(date_text, date, error, end);
-    if (error != 0) {
+    const Scanned<int> fields = scan_date(date_text, date);
+    if (fields.error != 0) {
         return Reason::OutOfRange;
     }
-    if (*end != '\0') {
+    if (*fields.end != '\0') {
         return Reason::TextAfter;
     }
     if (const Reason reason = date_in_range(date); reason != Reason::None) {
@@ -157,28 +153,23 @@ Reason clean_number(const char* text) {
     // With a letter a-f the scanners read hexadecimal; the letters are its
     // digits only when they take the reading to the end.
     const int base = choose_base(text);
-    std::int32_t error = 0;
-    const char* end = nullptr;
-    scan_number(text, base, error, end);
-    if (*end != '\0') {
+    if (*scan_number(text, base).end != '\0') {
         return Reason::TextAfter;
     }
     const bool prefix = start[0] == '0' && (start[1] == 'x' || start[1] == 'X');
     return base == 16 && !prefix ? Reason::HexWithoutPrefix : Reason::None;
 }
 
-// The words of an item: up to two, and whether any holds the "/" that
-// every date has.
+// The words of an item: up to two.
 struct Words {
     std::size_t starts[2];
     std::size_t ends[2];
     int count;
-    bool slash;
 };
 
 // The end of the word that starts at `at`, or `length` past the item's end
 // when a NUL byte stops it.
-std::size_t word_end(const char* item, std::size_t at, std::size_t length, bool& slash) {
+std::size_t word_end(const char* item, std::size_t at, std::size_t length) {
     for (; at < length; ++at) {
         const auto c = static_cast<unsigned char>(item[at]);
         if (c <= ' ') {
@@ -189,7 +180,6 @@ std::size_t word_end(const char* item, std::size_t at, std::size_t length, bool&
                 break;
             }
         }
-        slash = slash || c == '/';
     }
     return at;
 }
@@ -197,7 +187,7 @@ std::size_t word_end(const char* item, std::size_t at, std::size_t length, bool&
 // Splits the item into words, in one pass that also finds a NUL byte: a
 // third word is always one too many.
 Reason split_words(const char* item, std::size_t length, Words& words) {
-    words = {{0, 0}, {0, 0}, 0, false};
+    words = {{0, 0}, {0, 0}, 0};
     std::size_t at = 0;
     while (true) {
         while (at < length && is_space(static_cast<unsigned char>(item[at]))) {
@@ -210,7 +200,7 @@ Reason split_words(const char* item, std::size_t length, Words& words) {
             return std::memchr(item + at, '\0', length - at) != nullptr ? Reason::NulByte
                                                                         : Reason::ExtraWords;
         }
-        const std::size_t end = word_end(item, at, length, words.slash);
+        const std::size_t end = word_end(item, at, length);
         if (end > length) {
             return Reason::NulByte;
         }
@@ -239,20 +229,13 @@ std::size_t with_zone_name(const Filter& filter, const BrokenDownTime& local, ch
 
 // A date and its time (or null) into `result`.
 ItemResult convert_date_item(const Filter& filter, BrokenDownTime& date, const char* first,
-                             const char* second, char* result) {
-    // A second word is the date's time when it holds ":", as the next
-    // argument is for tickdate.
-    const char* time_text =
-        second != nullptr && std::strchr(second, ':') != nullptr ? second : nullptr;
-    if (second != nullptr && time_text == nullptr) {
-        return {Reason::ExtraWords, 0};
-    }
+                             const char* time_text, char* result) {
     if (!filter.options.lenient) {
         if (const Reason reason = clean_date(first, time_text); reason != Reason::None) {
             return {reason, 0};
         }
     }
-    return {Reason::None, convert_date_argument(*filter.zone, date, time_text, result)};
+    return {Reason::None, convert_date(*filter.zone, nullptr, date, time_text, result)};
 }
 
 // A time value into `result`.
@@ -263,9 +246,8 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
         }
     }
     BrokenDownTime local;
-    std::int32_t error = 0;
     const NumberConversion number =
-        convert_number_argument(*filter.zone, *filter.value_tables, text, result, local, error);
+        convert_number(*filter.zone, filter.value_tables, text, result, local);
     switch (number.outcome) {
         case NumberOutcome::OutOfRange:
             return {Reason::OutOfRange, 0};
@@ -280,6 +262,29 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
                                               : number.length};
 }
 
+// The item's words (`second` null for one) into `result`.
+ItemResult convert_words(const Filter& filter, const char* first, const char* second,
+                         char* result) {
+    BrokenDownTime date;
+    switch (classify_item(first, second, date)) {
+        case ItemKind::Switch:
+            return {Reason::Switch, 0};
+        case ItemKind::Date:
+            if (second != nullptr) {
+                return {Reason::ExtraWords, 0};
+            }
+            return convert_date_item(filter, date, first, nullptr, result);
+        case ItemKind::DateWithTime:
+            return convert_date_item(filter, date, first, second, result);
+        case ItemKind::Value:
+            break;
+    }
+    if (second != nullptr) {
+        return {Reason::ExtraWords, 0};
+    }
+    return convert_number_item(filter, first, result);
+}
+
 // Converts the item of `length` bytes at `item` (item[length] writable, and
 // restored) into `result`, which holds result_line_size + zone_name_size
 // bytes.
@@ -292,9 +297,6 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
         return {Reason::None, 0};
     }
     char* const first = item + words.starts[0];
-    if (first[0] == '-' || first[0] == '/') {
-        return {Reason::Switch, 0};
-    }
     char* const second = words.count == 2 ? item + words.starts[1] : nullptr;
     // The words as NUL-terminated texts for the scanners; the bytes that
     // end them are white space or item[length], put back before returning.
@@ -303,13 +305,7 @@ ItemResult convert_item(const Filter& filter, char* item, std::size_t length, ch
     if (second != nullptr) {
         item[words.ends[1]] = '\0';
     }
-    BrokenDownTime date;
-    ItemResult outcome{Reason::ExtraWords, 0};
-    if (words.slash && is_date_argument(first, date)) {
-        outcome = convert_date_item(filter, date, first, second, result);
-    } else if (second == nullptr) {
-        outcome = convert_number_item(filter, first, result);
-    }
+    const ItemResult outcome = convert_words(filter, first, second, result);
     item[words.ends[0]] = saved[0];
     if (second != nullptr) {
         item[words.ends[1]] = saved[1];
@@ -435,13 +431,12 @@ std::size_t convert_plain_number(const Filter& filter, char* line, char* line_en
         // The line as a text for scan_number(); its end is put back.
         const char saved = *line_end;
         *line_end = '\0';
-        std::int32_t error = 0;
-        const char* end = nullptr;
-        bits = scan_number(line, 0, error, end);
+        const Scanned<std::uint32_t> read = scan_number(line, 0);
         *line_end = saved;
-        if (end != line_end || error != 0) {
+        if (read.end != line_end || read.error != 0) {
             return 0;
         }
+        bits = read.value;
     }
     BrokenDownTime local;
     if (!local_time_of(*filter.zone, *filter.value_tables, static_cast<TimeValue>(bits), local)) {
@@ -457,13 +452,13 @@ std::size_t convert_plain_number(const Filter& filter, char* line, char* line_en
 std::size_t convert_plain_date(const Filter& filter, const char* line, const char* line_end,
                                char* result) {
     BrokenDownTime date;
-    const char* end = nullptr;
-    if (scan_plain_date(line, date, end) != 3 ||
+    const Scanned<int> date_fields = scan_plain_date(line, date);
+    if (date_fields.value != 3 ||
         (!filter.options.lenient && date_in_range(date) != Reason::None)) {
         return 0;
     }
     // No white space after the date leaves a byte that no time begins with.
-    const char* time = end;
+    const char* time = date_fields.end;
     while (time < line_end && is_space(static_cast<unsigned char>(*time))) {
         ++time;
     }
@@ -471,13 +466,13 @@ std::size_t convert_plain_date(const Filter& filter, const char* line, const cha
     date.tm_min = 0;
     date.tm_sec = 0;
     if (time != line_end) {
-        const int fields = scan_plain_time(time, date, end);
-        if (fields < 2 || end != line_end ||
-            (!filter.options.lenient && clock_in_range(date, fields) != Reason::None)) {
+        const Scanned<int> fields = scan_plain_time(time, date);
+        if (fields.value < 2 || fields.end != line_end ||
+            (!filter.options.lenient && clock_in_range(date, fields.value) != Reason::None)) {
             return 0;
         }
     }
-    return convert_reading(*filter.zone, *filter.reading_tables, date, result);
+    return convert_reading(*filter.zone, filter.reading_tables, date, result);
 }
 
 // A line of either, its LF taken off (and here a CR before it); line[length]

@@ -9,8 +9,6 @@
 
 namespace tickdate {
 
-std::int32_t scan_error = 0;
-
 namespace {
 
 constexpr std::uint64_t max_value = 0xFFFFFFFFu;
@@ -100,14 +98,13 @@ std::uint32_t signed_bits(const DigitRun& run, bool negative, std::int32_t& erro
 constexpr std::ptrdiff_t max_plain_digits = 9;
 
 // field, separator, field, separator, field into *fields[0..2].
-int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3],
-                std::int32_t& error, const char*& end) {
+Scanned<int> scan_fields(const char* text, char separator, std::int32_t* const (&fields)[3]) {
     const auto* cursor = reinterpret_cast<const unsigned char*>(text);
-    end = text;
+    Scanned<int> read{0, 0, text};
     if (*skip_space(cursor) == '\0') {
-        return -1;
+        read.value = -1;
+        return read;
     }
-    int stored = 0;
     while (true) {
         cursor = skip_space(cursor);
         const bool negative = *cursor == '-';
@@ -116,14 +113,14 @@ int scan_fields(const char* text, char separator, std::int32_t* const (&fields)[
         }
         const DigitRun run = saturating_digits<10>(cursor);
         if (run.empty) {
-            return stored;
+            return read;
         }
-        *fields[stored] = static_cast<std::int32_t>(signed_bits(run, negative, error));
-        ++stored;
+        *fields[read.value] = static_cast<std::int32_t>(signed_bits(run, negative, read.error));
+        ++read.value;
         cursor = run.end;
-        end = reinterpret_cast<const char*>(cursor);
-        if (stored == 3 || *cursor != static_cast<unsigned char>(separator)) {
-            return stored;
+        read.end = reinterpret_cast<const char*>(cursor);
+        if (read.value == 3 || *cursor != static_cast<unsigned char>(separator)) {
+            return read;
         }
         ++cursor;
     }
@@ -229,52 +226,35 @@ bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& valu
     return sum <= max_value;
 }
 
-int scan_plain_date(const char* text, BrokenDownTime& date, const char*& end) {
+Scanned<int> scan_plain_date(const char* text, BrokenDownTime& date) {
     std::int32_t values[3] = {};
-    const int stored = scan_plain_fields(text, '/', values, end);
+    Scanned<int> read{0, 0, text};
+    read.value = scan_plain_fields(text, '/', values, read.end);
     date.tm_mon = values[0];
     date.tm_mday = values[1];
     date.tm_year = values[2];
-    return stored;
+    return read;
 }
 
-int scan_plain_time(const char* text, BrokenDownTime& time, const char*& end) {
+Scanned<int> scan_plain_time(const char* text, BrokenDownTime& time) {
     std::int32_t values[3] = {};
-    const int stored = scan_plain_fields(text, ':', values, end);
+    Scanned<int> read{0, 0, text};
+    read.value = scan_plain_fields(text, ':', values, read.end);
     time.tm_hour = values[0];
     time.tm_min = values[1];
     time.tm_sec = values[2];
-    return stored;
+    return read;
 }
 
-int scan_date(const char* text, BrokenDownTime& date, std::int32_t& error, const char*& end) {
-    return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year}, error, end);
+Scanned<int> scan_date(const char* text, BrokenDownTime& date) {
+    return scan_fields(text, '/', {&date.tm_mon, &date.tm_mday, &date.tm_year});
 }
 
-int scan_time(const char* text, BrokenDownTime& time, std::int32_t& error, const char*& end) {
-    return scan_fields(text, ':', {&time.tm_hour, &time.tm_min, &time.tm_sec}, error, end);
+Scanned<int> scan_time(const char* text, BrokenDownTime& time) {
+    return scan_fields(text, ':', {&time.tm_hour, &time.tm_min, &time.tm_sec});
 }
 
-int scan_date(const char* text, BrokenDownTime& date) {
-    const char* end = nullptr;
-    return scan_date(text, date, scan_error, end);
-}
-
-int scan_time(const char* text, BrokenDownTime& time) {
-    const char* end = nullptr;
-    return scan_time(text, time, scan_error, end);
-}
-
-std::uint32_t scan_number(const char* text, int base) {
-    const char* end = nullptr;
-    return scan_number(text, base, scan_error, end);
-}
-
-std::uint32_t scan_number(const char* text, int base, const char*& end) {
-    return scan_number(text, base, scan_error, end);
-}
-
-std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const char*& end) {
+Scanned<std::uint32_t> scan_number(const char* text, int base) {
     const auto* cursor = skip_space(reinterpret_cast<const unsigned char*>(text));
     const bool negative = *cursor == '-';
     if (*cursor == '-' || *cursor == '+') {
@@ -292,8 +272,11 @@ std::uint32_t scan_number(const char* text, int base, std::int32_t& error, const
     } else {
         run = read_digits<10>(cursor);
     }
-    end = reinterpret_cast<const char*>(run.end);
-    return run.empty ? 0 : signed_bits(run, negative, error);
+    Scanned<std::uint32_t> read{0, 0, reinterpret_cast<const char*>(run.end)};
+    if (!run.empty) {
+        read.value = signed_bits(run, negative, read.error);
+    }
+    return read;
 }
 
 int choose_base(const char* text) {

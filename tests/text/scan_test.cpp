@@ -10,7 +10,7 @@
 namespace {
 
 using tickdate::BrokenDownTime;
-using tickdate::scan_error;
+using tickdate::Scanned;
 
 constexpr int kept = 777;  // what a field held before the scan
 
@@ -18,7 +18,7 @@ struct FieldCase {
     std::string text;
     int result;
     std::int32_t first, second, third;
-    int error_after;  // scan_error, which starts at 0
+    int error;  // the range error
 };
 
 std::ostream& operator<<(std::ostream& out, const FieldCase& c) {
@@ -63,21 +63,21 @@ const std::vector<FieldCase> date_cases = {
     {"1\xA0/2/3", 1, 1, kept, kept, 0},
 };
 
-using Scanner = int (*)(const char*, BrokenDownTime&);
+using Scanner = Scanned<int> (*)(const char*, BrokenDownTime&);
 using Field = std::int32_t BrokenDownTime::*;
 
 // Runs `scan` on each case: the result, the three fields it reads in their
-// order, scan_error, and three fields it must leave alone.
+// order, the range error, and three fields it must leave alone.
 void expect_scans(Scanner scan, const Field (&read)[3], const Field (&left_alone)[3],
                   const std::vector<FieldCase>& cases) {
     for (const FieldCase& c : cases) {
         BrokenDownTime t = filled_with_kept();
-        scan_error = 0;
-        EXPECT_EQ(scan(c.text.c_str(), t), c.result) << c;
+        const Scanned<int> fields = scan(c.text.c_str(), t);
+        EXPECT_EQ(fields.value, c.result) << c;
         EXPECT_EQ(t.*read[0], c.first) << c;
         EXPECT_EQ(t.*read[1], c.second) << c;
         EXPECT_EQ(t.*read[2], c.third) << c;
-        EXPECT_EQ(scan_error, c.error_after) << c;
+        EXPECT_EQ(fields.error, c.error) << c;
         for (const Field field : left_alone) {
             EXPECT_EQ(t.*field, kept) << c;
         }
@@ -132,13 +132,13 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
         for (const bool date : {true, false}) {
             BrokenDownTime plain = filled_with_kept();
             BrokenDownTime lenient = filled_with_kept();
-            const char* plain_end = nullptr;
-            const char* lenient_end = nullptr;
-            std::int32_t error = 0;
-            const int stored = date ? tickdate::scan_plain_date(text.c_str(), plain, plain_end)
-                                    : tickdate::scan_plain_time(text.c_str(), plain, plain_end);
-            const int read = date ? tickdate::scan_date(text.c_str(), lenient, error, lenient_end)
-                                  : tickdate::scan_time(text.c_str(), lenient, error, lenient_end);
+            const Scanned<int> plain_read = date ? tickdate::scan_plain_date(text.c_str(), plain)
+                                                 : tickdate::scan_plain_time(text.c_str(), plain);
+            const Scanned<int> lenient_read = date ? tickdate::scan_date(text.c_str(), lenient)
+                                                   : tickdate::scan_time(text.c_str(), lenient);
+            const int stored = plain_read.value;
+            const char* plain_end = plain_read.end;
+            EXPECT_EQ(plain_read.error, 0) << text;
             ASSERT_GE(stored, 0);
             ASSERT_LE(stored, 3);
             if (stored == 0) {
@@ -148,9 +148,9 @@ TEST(ScanPlain, ReadsAsTheScannersWhereItSaysItDoes) {
             if (stored < 3 && *plain_end == (date ? '/' : ':')) {
                 continue;
             }
-            ASSERT_EQ(read, stored) << text;
-            EXPECT_EQ(plain_end, lenient_end) << text;
-            EXPECT_EQ(error, 0) << text;
+            ASSERT_EQ(lenient_read.value, stored) << text;
+            EXPECT_EQ(plain_end, lenient_read.end) << text;
+            EXPECT_EQ(lenient_read.error, 0) << text;
             const auto fields =
                 date ? std::vector<std::int32_t BrokenDownTime::*>{&BrokenDownTime::tm_mon,
                                                                    &BrokenDownTime::tm_mday,
@@ -193,9 +193,7 @@ TEST(ScanPlain, NumbersAsScanNumberReadsThem) {
         }
         std::uint32_t plain = 0;
         const bool taken = tickdate::scan_plain_number(text.c_str(), text.size(), plain);
-        std::int32_t error = 0;
-        const char* end = nullptr;
-        const std::uint32_t value = tickdate::scan_number(text.c_str(), 0, error, end);
+        const auto [value, error, end] = tickdate::scan_number(text.c_str(), 0);
         const bool digits_only =
             text.find_first_not_of("0123456789") == std::string::npos && !text.empty();
         const bool expected =
@@ -209,21 +207,11 @@ TEST(ScanPlain, NumbersAsScanNumberReadsThem) {
     }
 }
 
-TEST(ScanError, IsNeverResetByTheScanners) {
-    scan_error = 2;
-    BrokenDownTime date = filled_with_kept();
-    EXPECT_EQ(tickdate::scan_date("1/2/3", date), 3);
-    EXPECT_EQ(tickdate::scan_time("1:2:3", date), 3);
-    EXPECT_EQ(tickdate::scan_number("12", 0), 12u);
-    EXPECT_EQ(scan_error, 2);
-    scan_error = 0;
-}
-
 struct NumberCase {
     std::string text;
     int base;
     std::uint32_t value;
-    int error_after;
+    int error;
 };
 
 TEST(ScanNumber, PrefixesBasesSignsAndRange) {
@@ -263,10 +251,32 @@ TEST(ScanNumber, PrefixesBasesSignsAndRange) {
         {"00000000000000000000000000000000000001", 0, 1, 0},
     };
     for (const NumberCase& c : cases) {
-        scan_error = 0;
-        EXPECT_EQ(tickdate::scan_number(c.text.c_str(), c.base), c.value)
-            << testing::PrintToString(c.text) << " base " << c.base;
-        EXPECT_EQ(scan_error, c.error_after) << testing::PrintToString(c.text);
+        const Scanned<std::uint32_t> read = tickdate::scan_number(c.text.c_str(), c.base);
+        EXPECT_EQ(read.value, c.value) << testing::PrintToString(c.text) << " base " << c.base;
+        EXPECT_EQ(read.error, c.error) << testing::PrintToString(c.text);
+    }
+}
+
+// Where the readings stop, which tells whether a word was read in full.
+TEST(ScanEnd, AfterTheLastDigitsRead) {
+    const std::vector<std::pair<std::string, std::size_t>> dates = {
+        {"1/2/3", 5}, {"12/25/03x", 8}, {"1/2/", 3}, {" 7", 2}, {"abc", 0}, {"", 0}, {"+", 0},
+    };
+    for (const auto& [text, end] : dates) {
+        BrokenDownTime date = filled_with_kept();
+        EXPECT_EQ(tickdate::scan_date(text.c_str(), date).end, text.c_str() + end)
+            << testing::PrintToString(text);
+    }
+    BrokenDownTime time = filled_with_kept();
+    const std::string clock = "10:30 x";
+    EXPECT_EQ(tickdate::scan_time(clock.c_str(), time).end, clock.c_str() + 5);
+    const std::vector<std::pair<std::string, std::size_t>> numbers = {
+        {"12", 2},  {" -0x1Fg", 6}, {"0x", 1},           {"09", 1},
+        {"xyz", 0}, {"  +", 3},     {"99999999999", 11},
+    };
+    for (const auto& [text, end] : numbers) {
+        EXPECT_EQ(tickdate::scan_number(text.c_str(), 0).end, text.c_str() + end)
+            << testing::PrintToString(text);
     }
 }
 
