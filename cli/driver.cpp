@@ -8,10 +8,10 @@
 #include "format.h"
 #include "item.h"
 #include "platform.h"
-#include "tickdate/character_class.h"
-#include "tickdate/timemodel.h"
 #include "tickdate/batch.h"
+#include "tickdate/character_class.h"
 #include "tickdate/process_zone.h"
+#include "tickdate/timemodel.h"
 
 namespace tickdate {
 

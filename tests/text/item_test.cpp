@@ -8,8 +8,8 @@
 #include "format.h"
 #include "item.h"
 #include "scan.h"
-#include "tickdate/timemodel.h"
 #include "tickdate/batch.h"
+#include "tickdate/timemodel.h"
 
 namespace {
 

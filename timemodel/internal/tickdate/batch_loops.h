@@ -41,10 +41,6 @@ struct DayWordTable {
 };
 extern const DayWordTable day_words;
 
-// A piece table of mixed pieces only, for the batches that have none: every
-// element then takes the same path, with no test for the table.
-extern const PieceTable all_mixed_pieces;
-
 // What a batch's loop reads of its tables, as pointers that stay in
 // registers: its stores through byte pointers could otherwise be taken to
 // change the tables' own fields, which would then be read again for every
