@@ -40,10 +40,8 @@ constexpr char notice[] =
 // after it arrives, and the rest when it is flushed; the lines collect here
 // and reach the stream in the same blocks at the same moments, for a
 // fraction of the stream functions' cost per line. A line-buffered stream
-// gets each line as it comes. Measured with callgrind over
-// bench/compare.sh's runs: 11.6% fewer instructions for the 32767 values
-// (57 a line) and 6.3% fewer for the 16383 readings, for about 1,500 more
-// at start-up.
+// gets each line as it comes. The block costs a little at start-up, far
+// less than it saves over the lines.
 constexpr std::size_t block_size = output_block_size;
 
 struct ResultBlock {
@@ -117,8 +115,8 @@ bool flush_output(Streams streams) {
 }
 
 // From this many arguments on, a run converts through the zone's tables
-// for the single conversions, which take some 80,000 instructions each to
-// fill and save about 80 a value and 120 a reading (callgrind).
+// for the single conversions: filling them costs more than a few values
+// and readings would save by them, and less than this many do.
 constexpr int many_arguments = 4096;
 
 // The zone of the run and, for a run of many arguments, its tables without

@@ -8,10 +8,8 @@ namespace tickdate {
 
 namespace {
 
-// "00" to "99", so that the common one- and two-digit fields take one copy.
-// Measured with callgrind over bench/compare.sh's runs: 4.0% fewer
-// instructions for the 32767 values and 2.5% for the 16383 readings (about
-// 21 a line) than digit by digit.
+// "00" to "99", so that the common one- and two-digit fields take one copy
+// rather than a division and a store for each digit.
 constexpr std::array<char, 200> digit_pairs = [] {
     std::array<char, 200> text{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -21,8 +19,7 @@ constexpr std::array<char, 200> digit_pairs = [] {
     return text;
 }();
 
-// One copy of two bytes. callgrind: 16 fewer instructions a value line of
-// tickdate-lines than a byte at a time.
+// One copy of two bytes, not a byte at a time.
 char* put_pair(char* out, std::uint32_t value) {
     std::memcpy(out, &digit_pairs[std::size_t{2} * value], 2);
     return out + 2;
@@ -41,8 +38,6 @@ int digit_count(std::uint32_t value) {
 
 // Any number of digits, a pair at a time from the last: a ten-digit time
 // value takes five copies where digit by digit took ten divisions.
-// callgrind: 57 fewer instructions a date-and-time line of
-// bench/compare.sh's (775 to 718).
 char* put_digits(char* out, std::uint32_t value) {
     char* const end = out + digit_count(value);
     char* cursor = end;
@@ -60,9 +55,8 @@ char* put_digits(char* out, std::uint32_t value) {
 }
 
 // The decimal digits of `value`, at least two of them. Days, months, clock
-// fields and years take one or two pair copies; the years' two copies alone
-// save 11.3% of the instructions for bench/compare.sh's 32767 values
-// (callgrind, 55 a line).
+// fields and years take one or two pair copies; the years, in every result
+// line, are worth their own two-copy path.
 inline char* put_two_or_more_digits(char* out, std::uint32_t value) {
     if (value < 100) {
         return put_pair(out, value);
@@ -76,8 +70,8 @@ inline char* put_two_or_more_digits(char* out, std::uint32_t value) {
 // The one or two digits of `value` (below 100) without a branch, which the
 // months, days and hours of values in no order would mispredict: a digit
 // alone is the second byte of its pair, and the byte copied after it is
-// overwritten by what follows. 10^7 values of bench/compare.sh pinned to
-// one core: 0.43 s down to 0.37 s, for 14 more instructions a line.
+// overwritten by what follows. The mispredicted branch costs more than the
+// few instructions more that this takes.
 inline char* put_one_or_two_digits(char* out, std::uint32_t value) {
     const std::size_t short_field = value < 10 ? 1 : 0;
     std::memcpy(out, &digit_pairs[std::size_t{2} * value + short_field], 2);
@@ -93,7 +87,7 @@ inline char* put_unsigned(char* out, std::uint32_t value) {
 }
 
 // "1900" to "2099", the years of every local time and then some, as one
-// copy. callgrind: 11 fewer instructions a value line of tickdate-lines.
+// copy rather than two pairs.
 constexpr std::array<char, 800> year_texts = [] {
     std::array<char, 800> text{};
     for (std::size_t i = 0; i < 200; ++i) {

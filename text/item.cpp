@@ -13,8 +13,7 @@ ItemKind classify_item(const char* word, const char* next_word, BrokenDownTime& 
         return ItemKind::Switch;
     }
     // A date has a "/"; the quick test spares numbers the scan, whose stored
-    // fields a value would ignore anyway: 21.6% fewer instructions for
-    // bench/compare.sh's 32767 values (callgrind, 119 a line).
+    // fields a value would ignore anyway.
     if (std::strchr(word, '/') == nullptr || scan_date(word, date).value != 3) {
         return ItemKind::Value;
     }
@@ -65,10 +64,8 @@ namespace {
 // scan_number(text, choose_base(text)). A text that base 0 reads to its end
 // holds only white space, a sign and digits, with hexadecimal letters only
 // after a "0x" prefix, where base 16 reads the same; so the pass over the
-// text for a letter is needed only when the reading stops early: 14.6%
-// fewer instructions for bench/compare.sh's 32767 values (callgrind, 74 a
-// line). Plain decimal digits, the most common value, are read eight at a
-// time.
+// text for a letter is needed only when the reading stops early. Plain
+// decimal digits, the most common value, are read eight at a time.
 Scanned<std::uint32_t> scan_value(const char* text) {
     const std::size_t length = std::strlen(text);
     std::uint32_t plain = 0;

@@ -65,9 +65,8 @@ DigitRun read_digits(const unsigned char* text) {
 // Decimal numbers, nearly all there are, without a range test per digit:
 // ten digits or fewer cannot leave 64 bits, so one test at the end decides.
 // A longer run, which leading zeros may still keep in range, is read again
-// the careful way. Measured with callgrind over bench/compare.sh's runs:
-// 4.5% fewer instructions for the 32767 values (20 a line). The short fields
-// of dates and times stay on the careful loop, which is cheaper for them.
+// the careful way. The short fields of dates and times stay on the careful
+// loop, which is cheaper for them.
 constexpr std::ptrdiff_t max_decimal_digits = 10;
 
 template <>
@@ -139,9 +138,7 @@ int scan_plain_fields(const char* text, char separator, std::int32_t (&values)[3
         }
         // The first two digits without a branch, which fields of one and
         // of two digits in no order would mispredict; the byte after a
-        // digit is there, the text's end at the latest. 10^7 dates and
-        // times of bench/compare.sh pinned to one core: 0.45 s down to 0.44 s,
-        // 40 fewer instructions a line (callgrind).
+        // digit is there, the text's end at the latest.
         const unsigned second = static_cast<unsigned>(cursor[1]) - '0';
         const bool two = second < 10;
         std::uint32_t value = two ? first * 10 + second : first;
@@ -199,8 +196,8 @@ std::uint64_t eight_digits(std::uint64_t bytes) {
 
 }  // namespace
 
-// Eight digits at a time: callgrind, 48 fewer instructions a value line of
-// tickdate-lines than scan_number()'s loop.
+// Eight digits at a time, where scan_number()'s loop takes one: the plain
+// decimal values that nearly all lines hold.
 bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& value) {
     const auto* digits = reinterpret_cast<const unsigned char*>(text);
     if (length == 0 || length > 10 || digits[0] == '0') {

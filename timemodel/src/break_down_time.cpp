@@ -264,8 +264,7 @@ bool local_time_of(const Zone& zone, TimeValue value, BrokenDownTime& result) no
 
 // One value at a time, between a caller's own work, the fields come from
 // the divisions and the month table of 1.4 KiB, which stay in
-// the cache, rather than from the day words: tickdate-lines converts 10^7
-// random values a fifth faster so.
+// the cache, rather than from the day words.
 bool local_time_of(const Zone& zone, const BatchTables& tables, TimeValue value,
                    BrokenDownTime& result) noexcept {
     const std::int32_t standard = wrapping_sub(value, zone.offset_seconds());
