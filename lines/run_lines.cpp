@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "line_filter.h"
 #include "lines_io.h"
-#include "options.h"
 #include "output.h"
 #include "pipeline.h"
 #include "reading.h"
@@ -105,7 +105,7 @@ void warn_of_foreign_rule(Streams& streams, const char* tz, const char* source) 
 }  // namespace
 
 int run_lines(int argc, const char* const* argv, Streams& streams) {
-    Parsed parsed = parse_options(argc, argv, streams);
+    CommandLine parsed = read_command_line(argc, argv, streams);
     if (parsed.status >= 0) {
         return parsed.status;
     }
