@@ -19,6 +19,7 @@
 
 namespace tickdate::lines {
 
+// The reads of a block ask for this much in all; a block of lines as large
 // as parallel_threshold is worth handing to a thread. Blocks of 256 KiB
 // keep eight threads busy on a file of a few megabytes, and their buffers
 // and results within some 16 MiB.

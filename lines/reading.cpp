@@ -74,33 +74,12 @@ bool convert_complete_lines(Run& run, Reading& reading, char* begin, char* end, 
     return !run.output_failed.load();
 }
 
-}  // namespace
-
-void read_range(Chunk& chunk, Worker& worker) {
-    char* const bytes = chunk.bytes.get();
-    std::size_t got = 0;
-    while (got < chunk.range_size) {
-        const long count = read_input_at(chunk.range_fd, bytes + got, chunk.range_size - got,
-                                         chunk.range_offset + got);
-        if (count < 0) {
-            worker.read_error = errno;
-            got = 0;
-            break;
-        }
-        if (count == 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(count);
-    }
-    // The buffer holds a line more than a range.
-    if (got > 0 && bytes[got - 1] != '\n') {
-        bytes[got++] = '\n';
-    }
-    chunk.begin = bytes;
-    chunk.end = bytes + got;
-    chunk.range_size = 0;
-}
-
+// Hands the next block of a file to the threads as the range of the file
+// up to its last line end, which the thread reads itself, so that the
+// threads share the copying too; this thread reads only the block's tail.
+// The unfinished line at the buffer's start is read again in the range.
+// False, nothing handed out, where the block is read here instead: with
+// one job, in or after a long line, and near the file's end.
 bool hand_out_range(Run& run, Reading& reading) {
     if (!reading.ranges || run.workers.empty() || reading.skipping) {
         return false;
@@ -130,6 +109,9 @@ bool hand_out_range(Run& run, Reading& reading) {
     return true;
 }
 
+// One read, and more as long as they would not wait, so that a busy pipe
+// fills a block as a file does while the lines of a slow one are converted
+// and written before a read waits; returns how many bytes the buffer holds.
 std::size_t fill_buffer(Run& run, Reading& reading) {
     char* const buffer = reading.chunk->bytes.get();
     // At most max_line_length + 1 bytes are pending, and one byte stays free
@@ -162,6 +144,8 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
     return filled;
 }
 
+// Converts the complete lines of the `filled` bytes of the buffer and keeps
+// the rest for the next read; false once standard output has failed.
 bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     char* buffer = reading.chunk->bytes.get();
     char* const data_end = buffer + filled;
@@ -199,6 +183,63 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
         return flush(run, run.own);
     }
     return true;
+}
+
+}  // namespace
+
+void read_range(Chunk& chunk, Worker& worker) {
+    char* const bytes = chunk.bytes.get();
+    std::size_t got = 0;
+    while (got < chunk.range_size) {
+        const long count = read_input_at(chunk.range_fd, bytes + got, chunk.range_size - got,
+                                         chunk.range_offset + got);
+        if (count < 0) {
+            worker.read_error = errno;
+            got = 0;
+            break;
+        }
+        if (count == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    // The buffer holds a line more than a range.
+    if (got > 0 && bytes[got - 1] != '\n') {
+        bytes[got++] = '\n';
+    }
+    chunk.begin = bytes;
+    chunk.end = bytes + got;
+    chunk.range_size = 0;
+}
+
+Reading start_reading(Run& run, Source source, const char* name) {
+    Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
+    // Blocks are handed out as ranges of a file from where its reads stand.
+    reading.ranges = reading.file && input_position(source.fd, reading.offset);
+    return reading;
+}
+
+bool convert_next_block(Run& run, Reading& reading) {
+    if (hand_out_range(run, reading)) {
+        return !run.output_failed.load();
+    }
+    const std::size_t filled = fill_buffer(run, reading);
+    return filled == reading.pending || convert_buffer(run, reading, filled);
+}
+
+bool finish_reading(Run& run, Reading& reading, bool written) {
+    drain(run);
+    const bool input_failed = run.input_failed.exchange(false);
+    run.trouble = run.trouble || input_failed;
+    if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
+        if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
+                          run.pipeline.next_number, run.own.out, run.own.messages)) {
+            ++run.pipeline.failed_lines;
+        }
+        written = flush(run, run.own);
+    }
+    return_chunk(run, reading.chunk);
+    return written;
 }
 
 }  // namespace tickdate::lines

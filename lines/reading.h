@@ -31,27 +31,22 @@ struct Reading {
     bool seek_needed = false;  // ranges have been handed out since the last read
 };
 
+// The reading of `source` from where its reads stand, in a spare buffer.
+Reading start_reading(Run& run, Source source, const char* name);
+
+// Reads the next block of the input and converts its complete lines, or
+// hands it to the threads; false once standard output has failed.
+bool convert_next_block(Run& run, Reading& reading);
+
+// Converts the last line of an input that ended without a line end, once
+// the lines before it are written, and gives the buffer back; false once
+// standard output has failed or when `written` is already false.
+bool finish_reading(Run& run, Reading& reading, bool written);
+
 // Reads a chunk's range of the file into its buffer. A file that has
 // changed meanwhile gives what it holds now, its lines still each ending
 // with LF; a failure gives no lines and is kept for the block's turn.
 void read_range(Chunk& chunk, Worker& worker);
-
-// Hands the next block of a file to the threads as the range of the file
-// up to its last line end, which the thread reads itself, so that the
-// threads share the copying too; this thread reads only the block's tail.
-// The unfinished line at the buffer's start is read again in the range.
-// False, nothing handed out, where the block is read here instead: with
-// one job, in or after a long line, and near the file's end.
-bool hand_out_range(Run& run, Reading& reading);
-
-// One read, and more as long as they would not wait, so that a busy pipe
-// fills a block as a file does while the lines of a slow one are converted
-// and written before a read waits; returns how many bytes the buffer holds.
-std::size_t fill_buffer(Run& run, Reading& reading);
-
-// Converts the complete lines of the `filled` bytes of the buffer and keeps
-// the rest for the next read; false once standard output has failed.
-bool convert_buffer(Run& run, Reading& reading, std::size_t filled);
 
 }  // namespace tickdate::lines
 

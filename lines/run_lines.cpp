@@ -27,29 +27,12 @@ bool convert_input(Run& run, Source source, const char* name) {
     drain(run);
     run.filter.file_name = name;
     run.pipeline.next_number = 1;
-    Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
-    // Blocks are handed out as ranges of a file from where its reads stand.
-    reading.ranges = reading.file && input_position(source.fd, reading.offset);
+    Reading reading = start_reading(run, source, name);
     bool written = true;
     while (written && !reading.at_end && !run.input_failed.load()) {
-        if (hand_out_range(run, reading)) {
-            written = !run.output_failed.load();
-            continue;
-        }
-        const std::size_t filled = fill_buffer(run, reading);
-        written = filled == reading.pending || convert_buffer(run, reading, filled);
+        written = convert_next_block(run, reading);
     }
-    drain(run);
-    const bool input_failed = run.input_failed.exchange(false);
-    run.trouble = run.trouble || input_failed;
-    if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
-        if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
-                          run.pipeline.next_number, run.own.out, run.own.messages)) {
-            ++run.pipeline.failed_lines;
-        }
-        written = flush(run, run.own);
-    }
-    return_chunk(run, reading.chunk);
+    written = finish_reading(run, reading, written);
     return written && !run.output_failed.load();
 }
 

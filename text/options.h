@@ -10,16 +10,26 @@
 // options. `--help`, `-h` and `--version` are every command's own.
 //
 // Example:
+//   enum { field_option };
 //   constexpr Option options[] = {
-//       {"field", 'f', "N", "convert field N", field_option},
+//       {"field", 'f', "N", "convert field N of each line", field_option},
 //   };
-//   const Command command{"tickdate-lines", "[OPTION]... [FILE]...", "...", options, 23, "..."};
+//   constexpr Command command{"tickdate-lines", "[OPTION]... [FILE]...",
+//                             "Convert each line of each FILE.\n", options, 23,
+//                             "Exit status is 0 when every line was converted.\n"};
 //   OptionReader reader{argc, argv};
 //   for (Argument argument = next_argument(command, reader); argument.id != arguments_end;
-//        argument = next_argument(command, reader)) { ... }
+//        argument = next_argument(command, reader)) {
+//       if (argument.id == bad_option) {
+//           std::fputs(usage_error_text(command.name, argument.problem).c_str(), stderr);
+//           return 2;
+//       }
+//       ...  // an operand, help_option, version_option or field_option with its value
+//   }
 #ifndef TICKDATE_TEXT_OPTIONS_H
 #define TICKDATE_TEXT_OPTIONS_H
 
+#include <cstddef>
 #include <span>
 #include <string>
 
