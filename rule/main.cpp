@@ -2,7 +2,6 @@
 // clock that the rule gives in one year.
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
