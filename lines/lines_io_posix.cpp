@@ -162,4 +162,6 @@ unsigned available_cores() {
     return count > 0 ? count : 1;
 }
 
+const char* error_text(int error) { return std::strerror(error); }
+
 }  // namespace tickdate::lines

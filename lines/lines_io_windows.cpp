@@ -91,4 +91,6 @@ void end_by_signal(int signal_number) {
 
 bool wait_for_input(int /*fd*/) { return true; }
 
+const char* error_text(int error) { return std::strerror(error); }
+
 }  // namespace tickdate::lines

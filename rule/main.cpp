@@ -1,56 +1,28 @@
 // tickdate-rule: shows how tickdate reads a TZ value, and the changes of the
 // clock that the rule gives in one year.
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "description.h"
 #include "json_writer.h"
+#include "options.h"
 #include "text_writer.h"
-#include "tickdate/environment.h"
 #include "tickdate/timemodel.h"
+#include "tickdate/environment.h"
 #include "words.h"
 
 namespace {
 
 constexpr int status_usage = 2;
 
-std::string help_text() {
-    return "Usage: tickdate-rule [OPTION]... [TZ-VALUE]\n"
-           "Show how tickdate reads TZ-VALUE (by default the TZ of the environment): the\n"
-           "zone rule its conversions apply, the parts of the value they ignore, and the\n"
-           "changes of the clock in one year. Warnings for values written for other\n"
-           "programs go to standard error.\n"
-           "\n"
-           "      --json       print the same facts as one JSON object\n"
-           "      --year=YEAR  list the changes of the clock in YEAR, " +
-           tickdate::decimal(tickdate::first_convertible_year) + " to " +
-           tickdate::decimal(tickdate::last_convertible_year) +
-           "\n"
-           "                     (default: the current year)\n"
-           "  -h, --help       display this help and exit\n"
-           "      --version    output version information and exit\n"
-           "\n"
-           "Exit status is 0 when the value is read as a rule with nothing ignored, 1 when\n"
-           "part of it is ignored, it looks written for another program or a number in it\n"
-           "wraps, and 2 for a usage error or when standard output cannot be written.\n";
-}
+constexpr char command_name[] = "tickdate-rule";
 
-constexpr char version_text[] = "tickdate-rule " TICKDATE_VERSION_STRING
-                                "\n"
-                                "Copyright (c) 2026 the tickdate developers\n"
-                                "All rights reserved.\n";
+enum OptionId { json_option, year_option };
 
-[[gnu::format(printf, 1, 2)]] int usage_error(const char* format, ...) {
-    std::fputs("tickdate-rule: ", stderr);
-    va_list values;
-    va_start(values, format);
-    std::vfprintf(stderr, format, values);
-    va_end(values);
-    std::fputs("\nTry 'tickdate-rule --help' for more information.\n", stderr);
+int usage_error(const std::string& message) {
+    std::fputs(tickdate::text::usage_error_text(command_name, message).c_str(), stderr);
     return status_usage;
 }
 
@@ -61,16 +33,6 @@ bool finish_output() {
     }
     std::fputs("tickdate-rule: cannot write standard output\n", stderr);
     return false;
-}
-
-// A long option given as "--name" or an unambiguous beginning of it; the
-// long options begin with different letters, so one letter will do.
-bool is_long_option(const char* argument, const char* name) {
-    if (argument[0] != '-' || argument[1] != '-') {
-        return false;
-    }
-    const std::size_t length = std::strcspn(argument + 2, "=");
-    return length > 0 && std::strncmp(argument + 2, name, length) == 0;
 }
 
 // YEAR as four digits within the years that convert, or 0.
@@ -93,72 +55,75 @@ struct Options {
     const char* operand = nullptr;
 };
 
-// "--year=YEAR" or "--year YEAR"; a status when the run ends here, else -1.
-int read_year_option(int argc, char** argv, int& position, Options& options) {
-    const char* equals = std::strchr(argv[position], '=');
-    if (equals != nullptr) {
-        options.year_text = equals + 1;
-    } else if (position + 1 < argc) {
-        options.year_text = argv[++position];
-    } else {
-        return usage_error("option '%s' requires an argument", "--year");
-    }
-    if (parse_year(options.year_text) == 0) {
-        return usage_error("invalid year '%s': give one from %d to %d", options.year_text,
-                           tickdate::first_convertible_year, tickdate::last_convertible_year);
-    }
-    return -1;
+// Help or version on standard output, and the status the run ends with.
+int show(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return finish_output() ? 0 : status_usage;
 }
 
-// "-h", "--help", "--version" and "--json", which take no argument; a status
-// when the run ends here, else -1.
-int read_flag_option(const char* argument, Options& options) {
-    if (std::strchr(argument, '=') != nullptr) {
-        return usage_error("option '%.*s' doesn't allow an argument",
-                           static_cast<int>(std::strcspn(argument, "=")), argument);
+// What one argument asks for: a status when the run ends here, else -1.
+int take_argument(const tickdate::text::Command& command, const tickdate::text::Argument& argument,
+                  Options& options) {
+    switch (argument.id) {
+        case tickdate::text::operand:
+            if (options.operand != nullptr) {
+                return usage_error(std::string("extra operand '") + argument.value + "'");
+            }
+            options.operand = argument.value;
+            return -1;
+        case tickdate::text::bad_option:
+            return usage_error(argument.problem);
+        case tickdate::text::help_option:
+            return show(tickdate::text::help_text(command));
+        case tickdate::text::version_option:
+            return show(tickdate::text::version_text(command_name));
+        case json_option:
+            options.json = true;
+            return -1;
+        default:
+            options.year_text = argument.value;
+            if (parse_year(options.year_text) != 0) {
+                return -1;
+            }
+            return usage_error(std::string("invalid year '") + options.year_text +
+                               "': give one from " +
+                               tickdate::decimal(tickdate::first_convertible_year) + " to " +
+                               tickdate::decimal(tickdate::last_convertible_year));
     }
-    if (is_long_option(argument, "json")) {
-        options.json = true;
-        return -1;
-    }
-    if (is_long_option(argument, "version")) {
-        std::fputs(version_text, stdout);
-    } else {
-        std::fputs(help_text().c_str(), stdout);
-    }
-    return finish_output() ? 0 : status_usage;
 }
 
 // The options and the operand; a status when the run ends here, else -1.
 int read_arguments(int argc, char** argv, Options& options) {
-    bool options_end = false;
-    for (int position = 1; position < argc; ++position) {
-        const char* argument = argv[position];
-        int status = -1;
-        if (options_end || argument[0] != '-' || argument[1] == '\0') {
-            if (options.operand != nullptr) {
-                return usage_error("extra operand '%s'", argument);
-            }
-            options.operand = argument;
-        } else if (std::strcmp(argument, "--") == 0) {
-            options_end = true;
-        } else if (is_long_option(argument, "year")) {
-            status = read_year_option(argc, argv, position, options);
-        } else if (std::strcmp(argument, "-h") == 0 || is_long_option(argument, "help") ||
-                   is_long_option(argument, "version") || is_long_option(argument, "json")) {
-            status = read_flag_option(argument, options);
-        } else if (argument[1] == '-') {
-            return usage_error("unrecognized option '%s'", argument);
-        } else {
-            return usage_error("invalid option -- '%c'", argument[1]);
-        }
-        if (status >= 0) {
+    const std::string year_help = "list the changes of the clock in YEAR, " +
+                                  tickdate::decimal(tickdate::first_convertible_year) + " to " +
+                                  tickdate::decimal(tickdate::last_convertible_year) +
+                                  "\n(default: the current year)";
+    const tickdate::text::Option own_options[] = {
+        {"json", '\0', nullptr, "print the same facts as one JSON object", json_option},
+        {"year", '\0', "YEAR", year_help.c_str(), year_option},
+    };
+    const tickdate::text::Command command{
+        command_name,
+        "[OPTION]... [TZ-VALUE]",
+        "Show how tickdate reads TZ-VALUE (by default the TZ of the environment): the\n"
+        "zone rule its conversions apply, the parts of the value they ignore, and the\n"
+        "changes of the clock in one year. Warnings for values written for other\n"
+        "programs go to standard error.\n",
+        own_options,
+        19,
+        "Exit status is 0 when the value is read as a rule with nothing ignored, 1 when\n"
+        "part of it is ignored, it looks written for another program or a number in it\n"
+        "wraps, and 2 for a usage error or when standard output cannot be written.\n"};
+    tickdate::text::OptionReader reader{argc, argv};
+    for (tickdate::text::Argument argument = tickdate::text::next_argument(command, reader);
+         argument.id != tickdate::text::arguments_end;
+         argument = tickdate::text::next_argument(command, reader)) {
+        if (const int status = take_argument(command, argument, options); status >= 0) {
             return status;
         }
     }
     return -1;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {

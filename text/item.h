@@ -37,7 +37,7 @@ struct BatchTables;
 // converted under `zone` into the result line ("%ld\n") in `line`, which
 // holds result_line_size bytes; the line's length. `tables`, when not null,
 // are filled for `zone` with the repeated hour (see
-// tickdate/timemodel_internal.h), for callers that convert many dates.
+// tickdate/batch.h), for callers that convert many dates.
 // Touches nothing but its arguments.
 std::size_t convert_reading(const Zone& zone, const BatchTables* tables, BrokenDownTime& date,
                             char* line);

@@ -708,6 +708,14 @@ TEST(RuleCommand, Usage) {
          "",
          "tickdate-rule: option '--json' doesn't allow an argument\n" + try_help,
          2},
+        // An option named by its beginning is named in full.
+        {{"--js=yes"},
+         {},
+         "",
+         "tickdate-rule: option '--json' doesn't allow an argument\n" + try_help,
+         2},
+        // Short options bundle: -h asks for the help, whatever follows it.
+        {{"-hx"}, {}, help, "", 0},
         {{"-x", "--help"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
         {{"-xj"}, {}, "", "tickdate-rule: invalid option -- 'x'\n" + try_help, 2},
         {{"--=2026"}, {}, "", "tickdate-rule: unrecognized option '--=2026'\n" + try_help, 2},

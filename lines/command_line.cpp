@@ -1,0 +1,164 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "lines_io.h"
+#include "options.h"
+#include "output.h"
+
+namespace tickdate::lines {
+
+namespace {
+
+enum OptionId {
+    field_option,
+    delimiter_option,
+    tz_option,
+    name_option,
+    lenient_option,
+    strict_option,
+    jobs_option
+};
+
+constexpr text::Option own_options[] = {
+    {"field", 'f', "N", "convert field N of each line and pass the rest through", field_option},
+    {"delimiter", 'd', "C", "fields are separated by the byte C (default: tab);\nneeds -f",
+     delimiter_option},
+    {"tz", '\0', "RULE", "convert under RULE instead of the TZ of the environment", tz_option},
+    {"name", '\0', nullptr, "append the zone name to each local time", name_option},
+    {"lenient", '\0', nullptr,
+     "read each item as tickdate reads its arguments, passing\nover text after a value and "
+     "fields out of range",
+     lenient_option},
+    {"strict", '\0', nullptr, "read each item in full (the default)", strict_option},
+    {"jobs", 'j', "N", "convert with N threads (default: the cores available,\nat most 8)",
+     jobs_option},
+};
+
+constexpr text::Command command{
+    "tickdate-lines",
+    "[OPTION]... [FILE]...",
+    "Convert each line of each FILE as tickdate converts its arguments, one output\n"
+    "line for every input line, under the zone rule in TZ. With no FILE, or when\n"
+    "FILE is -, read standard input.\n"
+    "\n"
+    "A line holds a time value, a date (mm/dd/yy or mm/dd/yyyy), or a date and its\n"
+    "time (hh:mm:ss) separated by blanks, and converts only when it reads in full:\n"
+    "no text after it, each field in its range, hexadecimal digits only after 0x.\n"
+    "A line that cannot be converted gives an empty output line and a message on\n"
+    "standard error.\n",
+    own_options,
+    23,
+    "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
+    "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
+    "written. SIGINT, SIGTERM and SIGHUP end the run after the write in progress,\n"
+    "so that the output is whole lines.\n"};
+
+int usage_error(Streams& streams, const std::string& message) {
+    say(streams, text::usage_error_text(command.name, message).c_str());
+    return status_trouble;
+}
+
+// The help or version text on standard output, and the status it ends with.
+int show(Streams& streams, const std::string& text) {
+    bool failed = false;
+    write_sink(streams.out, text.data(), text.size(), failed);
+    if (failed) {
+        const int error = errno;
+        say(streams, "tickdate-lines: cannot write standard output: ", error_text(error), "\n");
+        return status_trouble;
+    }
+    return status_converted;
+}
+
+// A decimal number of 1 to 4294967295; false for anything else.
+bool read_count(const char* text, std::uint32_t& count) {
+    const char* end = text + std::strlen(text);
+    const std::from_chars_result read = std::from_chars(text, end, count);
+    return read.ec == std::errc{} && read.ptr == end && count > 0 && *text != '+';
+}
+
+// Sets the option of `argument` from its value; a status of 2 on a bad one.
+int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argument) {
+    Options& options = parsed.options;
+    const std::string value = argument.value;
+    std::uint32_t count = 0;
+    switch (argument.id) {
+        case tz_option:
+            parsed.tz = argument.value;
+            break;
+        case field_option:
+            if (!read_count(argument.value, count)) {
+                return usage_error(streams, "invalid field number: '" + value + "'");
+            }
+            options.field = count;
+            break;
+        case delimiter_option:
+            if (value.size() != 1) {
+                return usage_error(streams, "the delimiter must be a single byte: '" + value + "'");
+            }
+            options.delimiter = static_cast<unsigned char>(value[0]);
+            parsed.delimiter = true;
+            break;
+        default:
+            if (!read_count(argument.value, count)) {
+                return usage_error(streams, "invalid number of jobs: '" + value + "'");
+            }
+            options.jobs = count;
+            break;
+    }
+    return -1;
+}
+
+// What one argument asks for: a status when the run ends here, else -1.
+int take_argument(Streams& streams, CommandLine& parsed, const text::Argument& argument) {
+    switch (argument.id) {
+        case text::operand:
+            parsed.files.push_back(argument.value);
+            return -1;
+        case text::bad_option:
+            return usage_error(streams, argument.problem);
+        case text::help_option:
+            return show(streams, text::help_text(command));
+        case text::version_option:
+            return show(streams, text::version_text(command.name));
+        case strict_option:
+            parsed.options.lenient = false;
+            return -1;
+        case lenient_option:
+            parsed.options.lenient = true;
+            return -1;
+        case name_option:
+            parsed.options.name = true;
+            return -1;
+        default:
+            return set_value(streams, parsed, argument);
+    }
+}
+
+}  // namespace
+
+CommandLine read_command_line(int argc, const char* const* argv, Streams& streams) {
+    CommandLine parsed{};
+    text::OptionReader reader{argc, argv};
+    for (text::Argument argument = text::next_argument(command, reader);
+         argument.id != text::arguments_end && parsed.status < 0;
+         argument = text::next_argument(command, reader)) {
+        parsed.status = take_argument(streams, parsed, argument);
+    }
+    // A delimiter without a field would be passed over, and the whole line
+    // read as one item.
+    if (parsed.status < 0 && parsed.delimiter && parsed.options.field == 0) {
+        parsed.status = usage_error(streams, "a delimiter needs a field: give -f N with -d");
+    }
+    if (parsed.files.empty()) {
+        parsed.files.push_back("-");
+    }
+    return parsed;
+}
+
+}  // namespace tickdate::lines

@@ -1,0 +1,245 @@
+#include "reading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "lines_io.h"
+#include "output.h"
+
+namespace tickdate::lines {
+
+namespace {
+
+// The last position of '\n' in [begin, end), or null.
+char* last_line_end(const char* begin, char* end) {
+    while (end > begin) {
+        --end;
+        if (*end == '\n') {
+            return end;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a read of `source` would not wait; memory hands over its small
+// reads one at a time and its larger ones in a row.
+bool source_ready(const Source& source) {
+    if (source.fd >= 0) {
+        return input_ready(source.fd);
+    }
+    return source.memory_size > 0 && source.max_read > 32;
+}
+
+long read_source(Source& source, char* buffer, std::size_t size) {
+    if (source.fd >= 0) {
+        return read_input(source.fd, buffer, size);
+    }
+    const std::size_t count = std::min({size, source.memory_size, source.max_read});
+    std::memcpy(buffer, source.memory, count);
+    source.memory += count;
+    source.memory_size -= count;
+    return static_cast<long>(count);
+}
+
+// Reports the failure in errno of a read of the input, after the results
+// of the lines before it, and ends the input there.
+void report_read_error(Run& run, Reading& reading) {
+    const int error = errno;
+    drain(run);
+    say(run.streams, "tickdate-lines: ", reading.name, ": ", error_text(error), "\n");
+    run.trouble = true;
+    reading.at_end = true;
+    reading.failed = true;
+}
+
+// The complete lines [begin, end) of the reading's buffer converted: here,
+// when one thread converts or when the lines are few and no thread is
+// busy, otherwise by the worker threads, the rest of the data going on in
+// a spare buffer. False once standard output has failed.
+bool convert_complete_lines(Run& run, Reading& reading, char* begin, char* end, std::size_t& rest) {
+    const bool here = run.workers.empty() ||
+                      (static_cast<std::size_t>(end - begin) < parallel_threshold && idle(run));
+    if (here) {
+        if (!convert_here(run, begin, end)) {
+            return false;
+        }
+        std::memmove(reading.chunk->bytes.get(), end, rest);
+        return true;
+    }
+    Chunk* const next = spare_chunk(run);
+    std::memcpy(next->bytes.get(), end, rest);
+    hand_out(run, reading.chunk, begin, end);
+    reading.chunk = next;
+    return !run.output_failed.load();
+}
+
+// Hands the next block of a file to the threads as the range of the file
+// up to its last line end, which the thread reads itself, so that the
+// threads share the copying too; this thread reads only the block's tail.
+// The unfinished line at the buffer's start is read again in the range.
+// False, nothing handed out, where the block is read here instead: with
+// one job, in or after a long line, and near the file's end.
+bool hand_out_range(Run& run, Reading& reading) {
+    if (!reading.ranges || run.workers.empty() || reading.skipping) {
+        return false;
+    }
+    const std::uint64_t start = reading.offset - reading.pending;
+    const std::uint64_t tail_start = start + (read_size - block_tail_size);
+    char tail[block_tail_size];
+    if (read_input_at(reading.source.fd, tail, block_tail_size, tail_start) !=
+        static_cast<long>(block_tail_size)) {
+        return false;
+    }
+    const char* const last = last_line_end(tail, tail + block_tail_size);
+    if (last == nullptr) {
+        return false;
+    }
+    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(last - tail) + 1;
+    Chunk* const next = spare_chunk(run);
+    Chunk* const chunk = reading.chunk;
+    chunk->range_fd = reading.source.fd;
+    chunk->range_offset = start;
+    chunk->range_size = static_cast<std::size_t>(end - start);
+    hand_out(run, chunk, chunk->bytes.get(), chunk->bytes.get());
+    reading.chunk = next;
+    reading.offset = end;
+    reading.pending = 0;
+    reading.seek_needed = true;
+    return true;
+}
+
+// One read, and more as long as they would not wait, so that a busy pipe
+// fills a block as a file does while the lines of a slow one are converted
+// and written before a read waits; returns how many bytes the buffer holds.
+std::size_t fill_buffer(Run& run, Reading& reading) {
+    char* const buffer = reading.chunk->bytes.get();
+    // At most max_line_length + 1 bytes are pending, and one byte stays free
+    // behind the data, for the end of a last line without a line end.
+    const std::size_t capacity = reading.pending + read_size;
+    std::size_t filled = reading.pending;
+    if (reading.seek_needed && !seek_input(reading.source.fd, reading.offset)) {
+        report_read_error(run, reading);
+        return filled;
+    }
+    reading.seek_needed = false;
+    do {
+        if (!reading.file && !source_ready(reading.source)) {
+            drain(run);
+            // Nothing is being written now, and the lines read are written.
+            if (reading.source.fd >= 0 && !wait_for_input(reading.source.fd)) {
+                end_by_signal(stop_signal());
+            }
+        }
+        const long got = read_source(reading.source, buffer + filled, capacity - filled);
+        if (got < 0) {
+            report_read_error(run, reading);
+            break;
+        }
+        reading.at_end = got == 0;
+        filled += static_cast<std::size_t>(got);
+        reading.offset += static_cast<std::size_t>(got);
+    } while (!reading.at_end && capacity - filled >= min_read_room &&
+             (reading.file || source_ready(reading.source)));
+    return filled;
+}
+
+// Converts the complete lines of the `filled` bytes of the buffer and keeps
+// the rest for the next read; false once standard output has failed.
+bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
+    char* buffer = reading.chunk->bytes.get();
+    char* const data_end = buffer + filled;
+    char* start = buffer;
+    if (reading.skipping) {
+        char* line_end = static_cast<char*>(std::memchr(buffer, '\n', filled));
+        if (line_end == nullptr) {
+            reading.pending = 0;
+            return true;
+        }
+        reading.skipping = false;
+        start = line_end + 1;
+    }
+    char* const last = last_line_end(start, data_end);
+    auto rest = static_cast<std::size_t>(data_end - start);
+    if (last != nullptr) {
+        rest = static_cast<std::size_t>(data_end - (last + 1));
+        if (!convert_complete_lines(run, reading, start, last + 1, rest)) {
+            return false;
+        }
+    } else {
+        std::memmove(buffer, start, rest);
+    }
+    reading.pending = rest;
+    // A CR may still stand before the line end that has not come.
+    if (reading.pending > max_line_length + 1) {
+        drain(run);
+        buffer = reading.chunk->bytes.get();
+        report_long_line(buffer, reading.pending, run.pipeline.next_number, run.own.out,
+                         run.own.messages);
+        ++run.pipeline.failed_lines;
+        ++run.pipeline.next_number;
+        reading.pending = 0;
+        reading.skipping = true;
+        return flush(run, run.own);
+    }
+    return true;
+}
+
+}  // namespace
+
+void read_range(Chunk& chunk, Worker& worker) {
+    char* const bytes = chunk.bytes.get();
+    std::size_t got = 0;
+    while (got < chunk.range_size) {
+        const long count = read_input_at(chunk.range_fd, bytes + got, chunk.range_size - got,
+                                         chunk.range_offset + got);
+        if (count < 0) {
+            worker.read_error = errno;
+            got = 0;
+            break;
+        }
+        if (count == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    // The buffer holds a line more than a range.
+    if (got > 0 && bytes[got - 1] != '\n') {
+        bytes[got++] = '\n';
+    }
+    chunk.begin = bytes;
+    chunk.end = bytes + got;
+    chunk.range_size = 0;
+}
+
+Reading start_reading(Run& run, Source source, const char* name) {
+    Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
+    // Blocks are handed out as ranges of a file from where its reads stand.
+    reading.ranges = reading.file && input_position(source.fd, reading.offset);
+    return reading;
+}
+
+bool convert_next_block(Run& run, Reading& reading) {
+    if (hand_out_range(run, reading)) {
+        return !run.output_failed.load();
+    }
+    const std::size_t filled = fill_buffer(run, reading);
+    return filled == reading.pending || convert_buffer(run, reading, filled);
+}
+
+bool finish_reading(Run& run, Reading& reading, bool written) {
+    drain(run);
+    const bool input_failed = run.input_failed.exchange(false);
+    run.trouble = run.trouble || input_failed;
+    if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
+        if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
+                          run.pipeline.next_number, run.own.out, run.own.messages)) {
+            ++run.pipeline.failed_lines;
+        }
+        written = flush(run, run.own);
+    }
+    return_chunk(run, reading.chunk);
+    return written;
+}
+
+}  // namespace tickdate::lines

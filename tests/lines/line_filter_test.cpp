@@ -1,0 +1,191 @@
+// The line converter in process: lines in, output lines and the messages
+// as they are shown, without a process or a pipeline around them.
+#include "line_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tickdate/timemodel.h"
+#include "tickdate/batch.h"
+
+namespace {
+
+using tickdate::lines::Block;
+using tickdate::lines::Filter;
+using tickdate::lines::Lines;
+using tickdate::lines::Options;
+
+struct Converted {
+    std::string out;
+    std::string messages;
+    std::uint64_t failed;
+};
+
+// A filter under one rule, with the tables the command fills, and blocks as
+// small as the converter allows unless `roomy`.
+class LineFilter {
+public:
+    LineFilter(const char* tz, Options options)
+        : zone_(tickdate::zone_from_tz(tz)),
+          filter_{&zone_, &value_tables_, &reading_tables_, options, "in"} {
+        tickdate::fill_batch_tables(zone_, false, tickdate::PieceTable::threshold, value_tables_);
+        tickdate::fill_batch_tables(zone_, true, tickdate::PieceTable::threshold, reading_tables_);
+    }
+
+    // convert_lines() over `input`, whose lines each end with LF, with the
+    // blocks emptied whenever it stops for room.
+    Converted convert(std::string input, bool roomy = true) {
+        const std::size_t out_size = tickdate::lines::output_room(filter_) + (roomy ? 1 << 20 : 0);
+        const std::size_t message_size =
+            tickdate::lines::message_room(filter_) + (roomy ? 1 << 20 : 0) + 2;
+        std::vector<char> out_bytes(out_size);
+        std::vector<char> message_bytes(message_size);
+        Block out{out_bytes.data(), 0, out_size};
+        Block messages{message_bytes.data(), 0, message_size};
+        Lines lines{input.data(), input.data() + input.size(), 1, 0};
+        Converted converted{};
+        do {
+            tickdate::lines::convert_lines(filter_, lines, out, messages);
+            take(out, messages, converted);
+        } while (lines.cursor != lines.end);
+        converted.failed = lines.failed;
+        return converted;
+    }
+
+    // convert_line() on one line without its line end.
+    Converted convert_one(std::string line, std::uint64_t number) {
+        std::vector<char> out_bytes(tickdate::lines::output_room(filter_));
+        std::vector<char> message_bytes(tickdate::lines::message_room(filter_) + 2);
+        Block out{out_bytes.data(), 0, out_bytes.size()};
+        Block messages{message_bytes.data(), 0, message_bytes.size()};
+        line.push_back('\0');  // the writable byte after the line
+        const bool converted_well = tickdate::lines::convert_line(
+            filter_, line.data(), line.size() - 1, number, out, messages);
+        Converted converted{};
+        take(out, messages, converted);
+        converted.failed = converted_well ? 0 : 1;
+        return converted;
+    }
+
+private:
+    void take(Block& out, Block& messages, Converted& converted) {
+        converted.out.append(out.bytes, out.used);
+        out.used = 0;
+        const char* stored = messages.bytes;
+        const char* const stored_end = stored + messages.used;
+        std::vector<char> shown_bytes(tickdate::lines::message_room(filter_) + 64);
+        while (stored < stored_end) {
+            Block shown{shown_bytes.data(), 0, shown_bytes.size()};
+            tickdate::lines::show_messages(filter_, 0, stored, stored_end, shown);
+            converted.messages.append(shown.bytes, shown.used);
+        }
+        messages.used = 0;
+    }
+
+    tickdate::Zone zone_;
+    tickdate::BatchTables value_tables_{};
+    tickdate::BatchTables reading_tables_{};
+    Filter filter_;
+};
+
+std::string bad(int number, const std::string& text, const std::string& reason) {
+    return "tickdate-lines: in:" + std::to_string(number) + ": cannot convert \"" + text +
+           "\": " + reason + "\n";
+}
+
+const char* const eastern = "EST5EDT";
+
+TEST(LineFilter, LinesToOutputAndMessages) {
+    const Options strict{};
+    Options lenient{};
+    lenient.lenient = true;
+    Options field{};
+    field.field = 2;
+    field.delimiter = ',';
+    Options named{};
+    named.name = true;
+    const struct {
+        Options options;
+        std::string input;
+        std::string out;
+        std::string messages;
+        std::uint64_t failed;
+    } cases[] = {
+        {strict, "1000000000\n0x3B9ACA00\n", "9/8/2001 21:46:40\n9/8/2001 21:46:40\n", "", 0},
+        {strict, "12/25/03\n12/25/03 10:30:15\r\n", "1072328400\n1072366215\n", "", 0},
+        {strict, "1e9\n\n1 2\n", "\n\n\n",
+         bad(1, "1e9", "hexadecimal digits without \"0x\"") +
+             bad(3, "1 2", "more words than one item"),
+         2},
+        {lenient, "4e20\n1e9\n", "1/1/1970 0:33:20\n\n", bad(2, "1e9", "no local time"), 1},
+        {field, "a,1000000000,b\nx,epoch\n", "a,9/8/2001 21:46:40,b\nx,\n",
+         bad(2, "epoch", "not a number"), 1},
+        // A CR before the line end is the line end's, not the last field's.
+        {field, "a,1000000000,b\r\n", "a,9/8/2001 21:46:40,b\n", "", 0},
+        {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
+    };
+    for (const auto& each : cases) {
+        LineFilter filter(eastern, each.options);
+        const Converted converted = filter.convert(each.input);
+        EXPECT_EQ(converted.out, each.out) << each.input;
+        EXPECT_EQ(converted.messages, each.messages) << each.input;
+        EXPECT_EQ(converted.failed, each.failed) << each.input;
+    }
+}
+
+// A last line without its line end converts as the others do; its number
+// is the one given.
+TEST(LineFilter, OneLine) {
+    Options field{};
+    field.field = 1;
+    LineFilter filter(eastern, field);
+    const Converted good = filter.convert_one("1000000000\t1\r", 7);
+    EXPECT_EQ(good.out, "9/8/2001 21:46:40\t1\n");
+    EXPECT_EQ(good.failed, 0u);
+    const Converted failed = filter.convert_one("abc", 7);
+    EXPECT_EQ(failed.out, "\n");
+    EXPECT_EQ(failed.messages, bad(7, "abc", "not a number"));
+    EXPECT_EQ(failed.failed, 1u);
+}
+
+// Blocks with room for one line at a time give the bytes one roomy block
+// gives, whatever the mix of lines.
+TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
+    std::string input;
+    for (int k = 0; k < 3000; ++k) {
+        switch (k % 5) {
+            case 0:
+                input += std::to_string(1000000000 + 7919 * k) + "\n";
+                break;
+            case 1:
+                input += "3/" + std::to_string(1 + k % 28) + "/2004 1:" + std::to_string(k % 60) +
+                         ":00\n";
+                break;
+            case 2:
+                input += "x" + std::to_string(k) + "\n";
+                break;
+            case 3:
+                input += "11/2/03\n";
+                break;
+            default:
+                input += "0x" + std::to_string(k) + "\n";
+                break;
+        }
+    }
+    for (const bool lenient : {false, true}) {
+        Options options{};
+        options.lenient = lenient;
+        LineFilter filter(eastern, options);
+        const Converted roomy = filter.convert(input);
+        const Converted small = filter.convert(input, false);
+        EXPECT_EQ(small.out, roomy.out);
+        EXPECT_EQ(small.messages, roomy.messages);
+        EXPECT_EQ(small.failed, roomy.failed);
+        EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
+    }
+}
+
+}  // namespace
