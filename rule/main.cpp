@@ -9,8 +9,8 @@
 #include "json_writer.h"
 #include "options.h"
 #include "text_writer.h"
-#include "tickdate/timemodel.h"
 #include "tickdate/environment.h"
+#include "tickdate/timemodel.h"
 #include "words.h"
 
 namespace {

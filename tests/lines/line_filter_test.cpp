@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tickdate/timemodel.h"
 #include "tickdate/batch.h"
+#include "tickdate/timemodel.h"
 
 namespace {
 
