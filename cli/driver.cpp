@@ -7,6 +7,7 @@
 
 #include "format.h"
 #include "item.h"
+#include "notice.h"
 #include "platform.h"
 #include "tickdate/batch.h"
 #include "tickdate/character_class.h"
@@ -31,9 +32,6 @@ constexpr char help_text[] =
     "\t    Unix time value may be decimal or hex number\n"
     "\t    Years may be formatted yy or yyyy\n"
     "\t    Hex values may have optional leading 0x\n\n";
-constexpr char notice[] =
-    "Copyright (c) 2026 the tickdate developers\n"
-    "All rights reserved.\n";
 
 // Result lines on their way to the output stream. A stream fully buffered
 // in blocks of `block_size` bytes writes each block once the first byte
@@ -107,7 +105,7 @@ bool flush_output(Streams streams) {
     std::fputs(usage_line, streams.err);
     if (format == nullptr) {
         std::fputs(help_text, streams.err);
-        std::fputs(notice, streams.err);
+        std::fputs(text::copyright_notice, streams.err);
     }
     end_error_text(streams.err);
     flush_output(streams);

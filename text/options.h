@@ -33,6 +33,8 @@
 #include <span>
 #include <string>
 
+#include "notice.h"
+
 namespace tickdate::text {
 
 // One option of a command. A value_name marks an option that takes a value
@@ -92,11 +94,6 @@ std::string version_text(const char* command_name);
 
 // "NAME: MESSAGE" and the line that points to --help, for standard error.
 std::string usage_error_text(const char* command_name, const std::string& message);
-
-// The notice that the commands' version texts close with.
-inline constexpr char copyright_notice[] =
-    "Copyright (c) 2026 the tickdate developers\n"
-    "All rights reserved.\n";
 
 }  // namespace tickdate::text
 
