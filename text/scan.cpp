@@ -223,24 +223,29 @@ bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& valu
     return sum <= max_value;
 }
 
-Scanned<int> scan_plain_date(const char* text, BrokenDownTime& date) {
+namespace {
+
+// The plain fields of a date or a time, stored in the record's three fields
+// that they fill in the order written.
+Scanned<int> scan_plain_three(const char* text, char separator, std::int32_t& first,
+                              std::int32_t& second, std::int32_t& third) {
     std::int32_t values[3] = {};
     Scanned<int> read{0, 0, text};
-    read.value = scan_plain_fields(text, '/', values, read.end);
-    date.tm_mon = values[0];
-    date.tm_mday = values[1];
-    date.tm_year = values[2];
+    read.value = scan_plain_fields(text, separator, values, read.end);
+    first = values[0];
+    second = values[1];
+    third = values[2];
     return read;
 }
 
+}  // namespace
+
+Scanned<int> scan_plain_date(const char* text, BrokenDownTime& date) {
+    return scan_plain_three(text, '/', date.tm_mon, date.tm_mday, date.tm_year);
+}
+
 Scanned<int> scan_plain_time(const char* text, BrokenDownTime& time) {
-    std::int32_t values[3] = {};
-    Scanned<int> read{0, 0, text};
-    read.value = scan_plain_fields(text, ':', values, read.end);
-    time.tm_hour = values[0];
-    time.tm_min = values[1];
-    time.tm_sec = values[2];
-    return read;
+    return scan_plain_three(text, ':', time.tm_hour, time.tm_min, time.tm_sec);
 }
 
 Scanned<int> scan_date(const char* text, BrokenDownTime& date) {
