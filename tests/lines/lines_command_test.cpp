@@ -689,17 +689,15 @@ std::string file_bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The command with `jobs` and standard input the file at `path`, its reads
-// already at `offset`, as another program may leave them; its standard
-// output, which goes to a file.
-std::string output_of_file_as_input(const std::string& path, off_t offset, const char* jobs) {
-    const std::string out_path = temporary_path("input-at-out");
+// tickdate-lines with `jobs`, its standard input and output the given
+// descriptors (which close in the child once they are its own), standard
+// error nowhere.
+pid_t start_lines(int in, int out, const char* jobs) {
     const pid_t child = fork();
     if (child == 0) {
-        const int in = open(path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || lseek(in, offset, SEEK_SET) != offset || dup2(in, 0) < 0 ||
-            dup2(out, 1) < 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+            dup2(quiet, STDERR_FILENO) < 0) {
             _exit(127);
         }
         char* const argv[] = {const_cast<char*>(lines_command.c_str()), const_cast<char*>(jobs),
@@ -708,12 +706,40 @@ std::string output_of_file_as_input(const std::string& path, off_t offset, const
         execve(argv[0], argv, envp);
         _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    return child;
+}
+
+// The child's status once it has ended, within a minute; -1 after that, the
+// child killed.
+int wait_status(pid_t child) {
+    for (int waited = 0; waited < 60000; ++waited) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// The command with `jobs` and standard input the file at `path`, its reads
+// already at `offset`, as another program may leave them; its standard
+// output, which goes to a file.
+std::string output_of_file_as_input(const std::string& path, off_t offset, const char* jobs) {
+    const std::string out_path = temporary_path("input-at-out");
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    EXPECT_TRUE(in >= 0 && out >= 0 && lseek(in, offset, SEEK_SET) == offset);
+    const pid_t child = start_lines(in, out, jobs);
+    close(in);
+    close(out);
+    const int status = wait_status(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::string out = file_bytes(out_path);
+    std::string out_bytes = file_bytes(out_path);
     std::remove(out_path.c_str());
-    return out;
+    return out_bytes;
 }
 
 // A standard input that is a file is read from where its reads stand, by
@@ -1020,41 +1046,6 @@ TEST(Lines, ResultsStreamOutAsInputArrives) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-}
-
-// tickdate-lines with `jobs`, its standard input and output the given
-// descriptors (which close in the child once they are its own), standard
-// error nowhere.
-pid_t start_lines(int in, int out, const char* jobs) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
-            dup2(quiet, STDERR_FILENO) < 0) {
-            _exit(127);
-        }
-        char* const argv[] = {const_cast<char*>(lines_command.c_str()), const_cast<char*>(jobs),
-                              nullptr};
-        char* const envp[] = {nullptr};
-        execve(argv[0], argv, envp);
-        _exit(127);
-    }
-    return child;
-}
-
-// The child's status once it has ended, within a minute; -1 after that, the
-// child killed.
-int wait_status(pid_t child) {
-    for (int waited = 0; waited < 60000; ++waited) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) {
-            return status;
-        }
-        usleep(1000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
 }
 
 // Output that a run ended by a signal leaves: the first lines of the whole
