@@ -28,6 +28,14 @@ struct Options {
     std::uint32_t field = 0;  // 1-based field to convert; 0: the whole line
     unsigned char delimiter = '\t';
     unsigned jobs = 0;  // 0: the cores available, at most max_jobs
+    // Records and the field of them that converts (record_filter.h).
+    bool csv = false;                  // CSV records, quoted fields read as such
+    bool tsv = false;                  // tab-separated records
+    bool header = false;               // the first record of each input passes through
+    const char* field_name = nullptr;  // -f NAME: the field is found in the header
+    bool add = false;                  // the result goes in a field of its own after it
+    const char* added_name = nullptr;  // that field's header; null: the field's own and a suffix
+    char terminator = '\n';            // what ends a record: '\0' with -z
 };
 
 inline constexpr unsigned max_jobs = 8;

@@ -433,7 +433,7 @@ TEST(Lines, Options) {
         {
             {{"-h"}, "1\n", help_text, "", 0},
             {{"--help", "--bogus"}, "", help_text, "", 0},
-            {{"--he"}, "", help_text, "", 0},
+            {{"--hel"}, "", help_text, "", 0},
             {{"--version"}, "", version, "", 0},
             {{"--bogus"}, "", "", "tickdate-lines: unrecognized option '--bogus'\n" + try_help, 2},
             {{"-x"}, "", "", "tickdate-lines: invalid option -- 'x'\n" + try_help, 2},
@@ -449,7 +449,13 @@ TEST(Lines, Options) {
              "tickdate-lines: option '--strict' doesn't allow an argument\n" + try_help,
              2},
             {{"-f", "0"}, "", "", "tickdate-lines: invalid field number: '0'\n" + try_help, 2},
-            {{"-f", "x"}, "", "", "tickdate-lines: invalid field number: 'x'\n" + try_help, 2},
+            // A field that is no number is a name, which only a header holds.
+            {{"-f", "x"},
+             "",
+             "",
+             "tickdate-lines: a field name needs a header: give --header, --csv or --tsv\n" +
+                 try_help,
+             2},
             {{"-f", "4294967296"},
              "",
              "",
