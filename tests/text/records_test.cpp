@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iostream>
 #include <random>
 #include <set>
 #include <string>
@@ -51,8 +52,8 @@ const std::vector<EndCase> csv_end_cases = {
     {"x,\"\"\n", false, RecordEnd::Found, 4, 5, false},
     {"\"a\nb", false, RecordEnd::NeedsMore, 4, 4, false},
     {"\"a\nb", true, RecordEnd::UnterminatedQuote, 4, 4, false},
-    {"\"a\"", false, RecordEnd::NeedsMore, 3, 3, false},  // "" or the end: the next byte says
-    {"\"a\"", true, RecordEnd::Found, 3, 3, false},
+    {R"("a")", false, RecordEnd::NeedsMore, 3, 3, false},  // "" or the end: the next byte says
+    {R"("a")", true, RecordEnd::Found, 3, 3, false},
     {"\"a\"\r", false, RecordEnd::NeedsMore, 4, 4, false},
     {"\"a\"\r", true, RecordEnd::Found, 4, 4, true},
     {"\"a\"b,c\n", false, RecordEnd::Found, 6, 7, true},
@@ -82,7 +83,7 @@ TEST(Records, TsvAndNulRecordEnds) {
         tickdate::find_record_end(tsv.data(), tsv.size(), 0, tsv_records, false);
     EXPECT_EQ(span.status, RecordEnd::Found);
     EXPECT_EQ(span.length, 4u);  // quotes are data in TSV
-    const std::string zero{"a\nb,\"c\0d\"\0e\r\n\0", 16};
+    const std::string zero{"a\nb,\"c\0d\"\0e\r\n\0", 14};
     span = tickdate::find_record_end(zero.data(), zero.size(), 0, csv_zero, false);
     EXPECT_EQ(span.status, RecordEnd::Found);
     EXPECT_EQ(span.length, 9u);  // the NUL in quotes is data
@@ -111,18 +112,18 @@ const std::vector<FieldCase> field_cases = {
     {"", csv_records, 1, false, "", "", false},
     {"a,", csv_records, 1, true, "", "", false},
     {",,", csv_records, 2, true, "", "", false},
-    {"\"a,b\",c", csv_records, 0, true, "\"a,b\"", "a,b", false},
-    {"\"a,b\",c", csv_records, 1, true, "c", "c", false},
-    {"x,\"say \"\"hi\"\"\"", csv_records, 1, true, "\"say \"\"hi\"\"\"", "say \"hi\"", false},
-    {"\"\"", csv_records, 0, true, "\"\"", "", false},
-    {"\"\"\"\"", csv_records, 0, true, "\"\"\"\"", "\"", false},
+    {R"("a,b",c)", csv_records, 0, true, R"("a,b")", "a,b", false},
+    {R"("a,b",c)", csv_records, 1, true, "c", "c", false},
+    {R"(x,"say ""hi""")", csv_records, 1, true, R"("say ""hi""")", R"(say "hi")", false},
+    {R"("")", csv_records, 0, true, R"("")", "", false},
+    {R"("""")", csv_records, 0, true, R"("""")", R"(")", false},
     {"\"a\nb\"", csv_records, 0, true, "\"a\nb\"", "a\nb", false},
-    {"a\"b,c", csv_records, 0, true, "a\"b", "a\"b", false},
-    {"\"ab\"c\"d,e", csv_records, 0, true, "\"ab\"c\"d", "abc\"d", true},
-    {"\"ab\"c\"d,e", csv_records, 1, true, "e", "e", false},
-    {"\"ab", csv_records, 0, true, "\"ab", "ab", true},
-    {"\"a,b\"\tc", tsv_records, 0, true, "\"a,b\"", "\"a,b\"", false},
-    {"\"a\tb\"", tsv_records, 1, true, "b\"", "b\"", false},
+    {R"(a"b,c)", csv_records, 0, true, R"(a"b)", R"(a"b)", false},
+    {R"("ab"c"d,e)", csv_records, 0, true, R"("ab"c"d)", R"(abc"d)", true},
+    {R"("ab"c"d,e)", csv_records, 1, true, "e", "e", false},
+    {R"("ab)", csv_records, 0, true, R"("ab)", "ab", true},
+    {"\"a,b\"\tc", tsv_records, 0, true, R"("a,b")", R"("a,b")", false},
+    {"\"a\tb\"", tsv_records, 1, true, R"(b")", R"(b")", false},
 };
 
 TEST(Records, FieldsAndValues) {
@@ -151,12 +152,12 @@ TEST(Records, WrittenFields) {
     } cases[] = {
         {"9/8/2001 21:46:40", csv_records, "9/8/2001 21:46:40"},
         {"", csv_records, ""},
-        {"a,b", csv_records, "\"a,b\""},
-        {"say \"hi\"", csv_records, "\"say \"\"hi\"\"\""},
+        {"a,b", csv_records, R"("a,b")"},
+        {R"(say "hi")", csv_records, R"("say ""hi""")"},
         {"a\rb", csv_records, "\"a\rb\""},
         {"a\nb", csv_records, "\"a\nb\""},
         {std::string{"a\0b", 3}, csv_zero, std::string{"\"a\0b\"", 5}},
-        {"a,\"b\"", tsv_records, "a,\"b\""},
+        {R"(a,"b")", tsv_records, R"(a,"b")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -185,7 +186,7 @@ struct Generated {
 Generated generate(std::mt19937& random, const RecordSyntax& syntax, int record_count,
                    int quoted_percent) {
     const std::string alphabet =
-        syntax.quoting ? std::string{"ab1,\"\n\r \t"} : std::string{"ab1,\" "};
+        syntax.quoting ? std::string{"ab1,\"\n\r \t"} : std::string{R"(ab1," )"};
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> field_count(1, 6);
     std::uniform_int_distribution<int> field_length(0, 6);
@@ -218,7 +219,7 @@ Generated generate(std::mt19937& random, const RecordSyntax& syntax, int record_
             }
             generated.bytes += '"';
             for (char c : value) {
-                generated.bytes += c == '"' ? std::string{"\"\""} : std::string{c};
+                generated.bytes += c == '"' ? std::string{R"("")"} : std::string{c};
             }
             generated.bytes += '"';
         }
@@ -306,6 +307,70 @@ TEST(Records, GeneratedFilesReadBackAsWritten) {
     }
 }
 
+#ifdef TICKDATE_PYTHON
+// The fields of every record as hexadecimal bytes, one record a line.
+std::string hex_dump(const Records& records) {
+    std::string dump;
+    for (const std::vector<std::string>& record : records) {
+        for (std::size_t f = 0; f < record.size(); ++f) {
+            dump += f > 0 ? " " : "";
+            dump += "=";
+            for (const char c : record[f]) {
+                char pair[3];
+                std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+                dump += pair;
+            }
+        }
+        dump += "\n";
+    }
+    return dump;
+}
+
+// Python's csv module, strict=False, reads generated CSV files (LF and
+// CR LF records) as the functions under test do. It reads an empty line
+// as no field where the records here have one empty field, so that case
+// is written back as one.
+TEST(Records, GeneratedCsvReadAsPythonReadsIt) {
+    constexpr const char* script = R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="latin-1") as f:
+    for record in csv.reader(f, strict=False):
+        print(" ".join("=" + field.encode("latin-1").hex() for field in (record or [""])))
+)";
+    std::mt19937 random(20270108);
+    std::string bytes;
+    Records expected;
+    for (int file = 0; file < 200; ++file) {
+        Generated generated = generate(random, csv_records, 20, file % 2 == 0 ? 30 : 100);
+        if (!bytes.empty() && bytes.back() != '\n') {
+            bytes += '\n';
+        }
+        bytes += generated.bytes;
+        expected.insert(expected.end(), generated.records.begin(), generated.records.end());
+    }
+    std::vector<std::size_t> starts;
+    const Records read = read_all(bytes, csv_records, starts);
+    ASSERT_EQ(read, expected);
+    const std::string path =
+        testing::TempDir() + "records_test_" + std::to_string(random()) + ".csv";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+    const std::string command = std::string{TICKDATE_PYTHON} + " -c '" + script + "' " + path;
+    std::FILE* python = popen(command.c_str(), "r");
+    ASSERT_NE(python, nullptr);
+    std::string dump;
+    char chunk[4096];
+    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, python)) > 0;) {
+        dump.append(chunk, got);
+    }
+    EXPECT_EQ(pclose(python), 0);
+    std::remove(path.c_str());
+    EXPECT_EQ(dump, hex_dump(read));
+}
+#endif
+
 // At every offset of generated files, a record start found without the
 // bytes before it is one that a pass from the file's start finds.
 TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
@@ -323,7 +388,7 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
             const std::set<std::size_t> start_set(starts.begin(), starts.end());
             for (std::size_t offset = 0; offset <= bytes.size(); ++offset) {
                 const tickdate::Boundary boundary = tickdate::find_record_boundary(
-                    bytes.data(), bytes.size(), offset, 4096, c.syntax);
+                    bytes.data(), bytes.size(), offset, 256, c.syntax);
                 ++offsets;
                 if (boundary.status == tickdate::BoundaryStatus::Ambiguous) {
                     ++ambiguous;
@@ -337,11 +402,11 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
             }
         }
         // Ambiguity is for files whose quoted text is itself CSV; these
-        // generated fields hold separators, quotes and line ends at random
-        // and still leave few offsets undecided.
-        EXPECT_LT(ambiguous * 100, offsets) << ambiguous << " of " << offsets;
-        std::printf("%s: %zu offsets, %zu ambiguous, the farthest boundary %zu bytes on\n", c.name,
-                    offsets, ambiguous, farthest);
+        // generated fields hold separators, quotes and line ends at random,
+        // and the readings meet well within a window shorter than a file.
+        EXPECT_EQ(ambiguous, 0u) << " of " << offsets;
+        std::cout << c.name << ": " << offsets << " offsets, the farthest record start " << farthest
+                  << " bytes on\n";
     }
 }
 
@@ -350,7 +415,7 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
 // made within the window; the end of the input is a record start all the
 // same.
 TEST(Records, QuotedCsvIsAmbiguous) {
-    std::string bytes = "\"";
+    std::string bytes = R"(")";
     for (int i = 0; i < 100; ++i) {
         bytes += "a,b\n";
     }
