@@ -129,7 +129,12 @@ std::size_t take_header(Run& run, char* begin, std::size_t size, bool input_ends
     const FieldSearch search = options.field == 0
                                    ? FieldSearch{false, {}}
                                    : find_field(begin, header.length, options.field - 1, syntax);
-    if (options.add && search.found) {
+    // A quote still open at the input's end holds all the rest: the header
+    // is the only record, passed through as it is and reported.
+    if (header.status == RecordEnd::UnterminatedQuote) {
+        report_bad_record(run.pipeline.next_number, 0, run.own.messages);
+        ++run.pipeline.failed_lines;
+    } else if (options.add && search.found) {
         // The default name looks at the record after the header.
         const RecordSpan next = find_record_end(begin, size, header.next, syntax, input_ends);
         if (next.status == RecordEnd::NeedsMore && options.added_name == nullptr &&

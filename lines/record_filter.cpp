@@ -61,19 +61,6 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
     return converted;
 }
 
-// The note of a record that the rule cannot read: `field` (1-based) is the
-// field at fault, or 0 for a quote still open at the input's end.
-void report_bad_record(std::uint64_t number, std::uint32_t field, Block& messages) {
-    if (field == 0) {
-        put_note(number, "bad record: a quoted field is still open at the end of the input",
-                 messages);
-        return;
-    }
-    const std::string text =
-        "bad record: text after the closing quote of field " + std::to_string(field);
-    put_note(number, text.c_str(), messages);
-}
-
 // The record without field `filter.options.field`: passed through and
 // reported.
 void pass_short_record(const RecordWork& work, const char* record, std::size_t length,
@@ -134,6 +121,17 @@ bool convert_record(RecordWork& work, char* record, const RecordSpan& span, std:
 }
 
 }  // namespace
+
+void report_bad_record(std::uint64_t number, std::uint32_t field, Block& messages) {
+    if (field == 0) {
+        put_note(number, "bad record: a quoted field is still open at the end of the input",
+                 messages);
+        return;
+    }
+    const std::string text =
+        "bad record: text after the closing quote of field " + std::to_string(field);
+    put_note(number, text.c_str(), messages);
+}
 
 std::uint64_t record_lines(const char* record, std::size_t length, const RecordSyntax& syntax) {
     std::uint64_t count = 1;

@@ -26,6 +26,10 @@ RecordSyntax record_syntax(const Options& options);
 // terminator inside its quotes.
 std::uint64_t record_lines(const char* record, std::size_t length, const RecordSyntax& syntax);
 
+// Stores the message of a record that the rule cannot read: `field`
+// (from 1) is the field at fault, 0 a quote still open at the input's end.
+void report_bad_record(std::uint64_t number, std::uint32_t field, Block& messages);
+
 // The bytes one more record may need in an output block.
 std::size_t record_output_room(const Filter& filter);
 
