@@ -1,6 +1,6 @@
-// The walk over a block of lines: each line's item, the whole line or one
-// field, converted the plain way when it is plain, else read in full, and
-// runs of plain values converted a group at a time.
+// The walk over a block of lines: runs of plain values converted a group
+// at a time, any other plain line the plain way, and every other line's
+// item, the whole line or one field, read in full.
 #include "line_filter.h"
 
 #include <cstring>
