@@ -1,6 +1,5 @@
-// The messages of tickdate-lines as a block of lines stores them: each
-// line's number, then the message's text from ": " on, which
-// show_messages() completes with the command's and the input's names.
+// The messages of the lines that do not convert: why each did not, and the
+// form a message is stored in until its block's turn to be written comes.
 #ifndef TICKDATE_LINES_MESSAGES_H
 #define TICKDATE_LINES_MESSAGES_H
 
@@ -11,17 +10,34 @@
 
 namespace tickdate::lines {
 
-// Stores ": cannot convert "TEXT": REASON" for line `number`, TEXT being
-// the first max_shown_length bytes of `text` with quotes, backslashes and
-// control bytes escaped, and "..." after them when there are more.
-void put_message(const char* text, std::size_t length, std::uint64_t number, const char* reason,
-                 Block& messages);
+enum class Reason {
+    None,
+    OutOfRange,
+    NoLocalTime,
+    Switch,
+    ExtraWords,
+    NulByte,
+    TextAfter,
+    Month,
+    Day,
+    Hour,
+    Minute,
+    Second,
+    HexWithoutPrefix,
+    NoField,
+    NotANumber,
+};
 
-// Stores ": TEXT" for line `number`.
-void put_note(std::uint64_t number, const char* text, Block& messages);
+// Each stores the message of line `number`, showing the `length` bytes at
+// `text`, into `messages`, which has message_room() left.
+void store_message(const char* text, std::size_t length, std::uint64_t number, Reason reason,
+                   Block& messages);
+void store_missing_field(const char* text, std::size_t length, std::uint64_t number,
+                         std::uint32_t field, Block& messages);
+void store_long_line(const char* text, std::size_t length, std::uint64_t number, Block& messages);
 
-// Writes the decimal digits of `value`; returns the end.
-char* put_number(char* out, std::uint64_t value);
+// Stores a message of line `number` that shows no text of it: ": NOTE".
+void store_note(std::uint64_t number, const char* note, Block& messages);
 
 }  // namespace tickdate::lines
 

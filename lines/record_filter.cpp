@@ -65,9 +65,7 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
 // reported.
 void pass_short_record(const RecordWork& work, const char* record, std::size_t length,
                        std::uint64_t number, Block& out, Block& messages) {
-    char reason[48] = "no field ";
-    *put_number(reason + std::strlen(reason), work.filter.options.field) = '\0';
-    put_message(record, length, number, reason, messages);
+    store_missing_field(record, length, number, work.filter.options.field, messages);
     put_output(out, record, length);
 }
 
@@ -124,13 +122,13 @@ bool convert_record(RecordWork& work, char* record, const RecordSpan& span, std:
 
 void report_bad_record(std::uint64_t number, std::uint32_t field, Block& messages) {
     if (field == 0) {
-        put_note(number, "bad record: a quoted field is still open at the end of the input",
-                 messages);
+        store_note(number, "bad record: a quoted field is still open at the end of the input",
+                   messages);
         return;
     }
     const std::string text =
         "bad record: text after the closing quote of field " + std::to_string(field);
-    put_note(number, text.c_str(), messages);
+    store_note(number, text.c_str(), messages);
 }
 
 std::uint64_t record_lines(const char* record, std::size_t length, const RecordSyntax& syntax) {
