@@ -24,17 +24,18 @@ const char* last_terminator(const char* begin, const char* end, char terminator)
     return nullptr;
 }
 
-// Past the last record end in [begin, end), [begin starting a record, or
+// Past the last record end in [begin, end), `begin` starting a record, or
 // null when no record ends there. With quotes, a line end may lie inside a
 // field: the boundary finder looks in the last block_tail_size bytes
 // alone, and only where it cannot tell are the records read from `begin`.
+// Bytes without a quote need neither.
 char* last_record_end(const Filter& filter, char* begin, char* end) {
     const RecordSyntax syntax = record_syntax(filter.options);
-    if (!syntax.quoting) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    if (!syntax.quoting || std::memchr(begin, '"', size) == nullptr) {
         const char* const last = last_terminator(begin, end, syntax.terminator);
         return last == nullptr ? nullptr : begin + (last - begin) + 1;
     }
-    const auto size = static_cast<std::size_t>(end - begin);
     if (size > block_tail_size) {
         const Boundary boundary =
             find_record_boundary(begin, size, size - block_tail_size, block_tail_size, syntax);

@@ -6,6 +6,7 @@
 
 #include "format.h"
 #include "messages.h"
+#include "plain_lines.h"
 
 namespace tickdate::lines {
 
@@ -54,10 +55,17 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
                            ? work.scratch.data()
                            : record + (value.data - static_cast<const char*>(record));
     const std::size_t at = out.used;
+    // The common values and dates take the plain way, as whole lines do.
+    const std::size_t plain =
+        convert_plain_line(work.value_filter, text, value.length, out.bytes + out.used);
+    out.used += plain;
     const bool converted =
-        convert_line(work.value_filter, text, value.length, number, out, messages);
+        plain != 0 || convert_line(work.value_filter, text, value.length, number, out, messages);
     --out.used;  // its line end
-    quote_result(out, at, work.syntax);
+    // Only a zone name can hold what a field must quote.
+    if (work.filter.options.name) {
+        quote_result(out, at, work.syntax);
+    }
     return converted;
 }
 
