@@ -27,7 +27,9 @@ enum OptionId {
     header_option,
     no_header_option,
     add_option,
-    zero_option
+    zero_option,
+    format_option,
+    unit_option
 };
 
 constexpr text::Option own_options[] = {
@@ -48,6 +50,12 @@ constexpr text::Option own_options[] = {
      "name and _local or\n_value)",
      add_option, true},
     {"zero-terminated", 'z', nullptr, "records end with NUL, not newline", zero_option},
+    {"format", '\0', "FORMAT",
+     "write local times as FORMAT: tickdate (9/8/2001 21:46:40,\nthe default), iso "
+     "(2001-09-08T21:46:40-04:00) or\niso-local (2001-09-08T21:46:40)",
+     format_option},
+    {"unit", '\0', "UNIT",
+     "time values are read and written in UNIT: s (the\ndefault), ms, us or ns", unit_option},
     {"tz", '\0', "RULE", "convert under RULE instead of the TZ of the environment", tz_option},
     {"name", '\0', nullptr, "append the zone name to each local time", name_option},
     {"lenient", '\0', nullptr,
@@ -103,6 +111,40 @@ bool read_count(const char* text, std::uint32_t& count) {
     return read.ec == std::errc{} && read.ptr == end && count > 0 && *text != '+';
 }
 
+int set_format(Streams& streams, Options& options, const std::string& value) {
+    constexpr struct {
+        const char* name;
+        TimeFormat format;
+    } formats[] = {{"tickdate", TimeFormat::Tickdate},
+                   {"iso", TimeFormat::Iso},
+                   {"iso-local", TimeFormat::IsoLocal}};
+    for (const auto& known : formats) {
+        if (value == known.name) {
+            options.format = known.format;
+            return -1;
+        }
+    }
+    return usage_error(streams,
+                       "invalid format: '" + value + "' (give tickdate, iso or iso-local)");
+}
+
+int set_unit(Streams& streams, Options& options, const std::string& value) {
+    constexpr struct {
+        const char* name;
+        TimeUnit unit;
+    } units[] = {{"s", TimeUnit::Seconds},
+                 {"ms", TimeUnit::Milliseconds},
+                 {"us", TimeUnit::Microseconds},
+                 {"ns", TimeUnit::Nanoseconds}};
+    for (const auto& known : units) {
+        if (value == known.name) {
+            options.unit = known.unit;
+            return -1;
+        }
+    }
+    return usage_error(streams, "invalid unit: '" + value + "' (give s, ms, us or ns)");
+}
+
 // Sets the option of `argument` from its value; a status of 2 on a bad one.
 int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argument) {
     Options& options = parsed.options;
@@ -128,6 +170,10 @@ int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argum
             options.add = true;
             options.added_name = argument.value;
             break;
+        case format_option:
+            return set_format(streams, options, value);
+        case unit_option:
+            return set_unit(streams, options, value);
         case delimiter_option:
             if (value.size() != 1) {
                 return usage_error(streams, "the delimiter must be a single byte: '" + value + "'");

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "iso.h"
+
 namespace tickdate::lines {
 
 namespace {
@@ -32,8 +34,12 @@ const char* reason_text(Reason reason) {
         R"(hexadecimal digits without "0x")",
         "no such field",
         "not a number",
+        "a part of the date or time is missing",
+        "offset out of range",
+        "a fraction finer than a nanosecond",
+        "",  // worded with its offset
     };
-    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NotANumber) + 1);
+    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::OffsetNotInForce) + 1);
     return texts[static_cast<std::size_t>(reason)];
 }
 
@@ -109,7 +115,13 @@ void store_numbered(const char* text, std::size_t length, std::uint64_t number, 
 }  // namespace
 
 void store_message(const char* text, std::size_t length, std::uint64_t number, Reason reason,
-                   Block& messages) {
+                   Block& messages, std::int32_t offset) {
+    if (reason == Reason::OffsetNotInForce) {
+        char worded[offset_message_size + 1];
+        worded[format_offset_not_in_force(worded, offset)] = '\0';
+        store_text(text, length, number, worded, messages);
+        return;
+    }
     store_text(text, length, number, reason_text(reason), messages);
 }
 

@@ -7,6 +7,7 @@
 #include "format.h"
 #include "messages.h"
 #include "plain_lines.h"
+#include "time_stamps.h"
 
 namespace tickdate::lines {
 
@@ -39,6 +40,7 @@ struct RecordWork {
     Filter value_filter;
     RecordSyntax syntax;
     std::vector<char> scratch;
+    bool plain;  // values and dates may take the plain way
 };
 
 // The value of `field` of the record converted into `out`, quoted when it
@@ -57,7 +59,8 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
     const std::size_t at = out.used;
     // The common values and dates take the plain way, as whole lines do.
     const std::size_t plain =
-        convert_plain_line(work.value_filter, text, value.length, out.bytes + out.used);
+        work.plain ? convert_plain_line(work.value_filter, text, value.length, out.bytes + out.used)
+                   : 0;
     out.used += plain;
     const bool converted =
         plain != 0 || convert_line(work.value_filter, text, value.length, number, out, messages);
@@ -175,7 +178,8 @@ std::size_t record_output_room(const Filter& filter) {
 }
 
 void convert_records(const Filter& filter, Lines& lines, Block& out, Block& messages) {
-    RecordWork work{filter, filter, record_syntax(filter.options), {}};
+    RecordWork work{
+        filter, filter, record_syntax(filter.options), {}, tickdate_results(filter.options)};
     work.value_filter.options.field = 0;
     const std::size_t out_room = record_output_room(filter);
     // A record may give two messages: its field's and the open quote's.

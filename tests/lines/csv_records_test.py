@@ -3,7 +3,9 @@
 generated files: random quoting, doubled quotes, separators and line ends
 inside quotes, CR LF, empty fields, records with fields missing or extra,
 and a stamp column among others, read by 1 to 8 jobs from a file and once
-from a pipe.
+from a pipe. And --format=iso over every second of a repeated hour, to the
+millisecond, read back by Python's datetime.fromisoformat and by
+tickdate-lines itself as the same values.
 
 Usage: csv_records_test.py LINES_COMMAND [SAMPLE_SIZE]
 """
@@ -108,7 +110,29 @@ def compare(what, result, rows, reported):
             break
 
 
+def check_iso_round_trip():
+    """The built-in rule's repeated hour of 2003, and the hour either side."""
+    first = 1067146200 - 3600
+    values = [f"{value}{value % 1000:03}" for value in range(first, first + 4 * 3600)]
+    text = "".join(value + "\n" for value in values)
+    out = subprocess.run([LINES, "--unit=ms", "--format=iso"], input=text.encode(),
+                         capture_output=True, check=True).stdout.decode()
+    written = out.splitlines()
+    if len(set(written)) != len(values):
+        failures.append(f"iso: {len(set(written))} different times for {len(values)} values")
+    for value, iso in zip(values, written):
+        moment = datetime.datetime.fromisoformat(iso)
+        if round(moment.timestamp() * 1000) != int(value):
+            failures.append(f"iso: {iso} is not {value} ms")
+            break
+    back = subprocess.run([LINES, "--unit=ms"], input=out.encode(), capture_output=True,
+                          check=True).stdout.decode()
+    if back != text:
+        failures.append("iso: tickdate-lines reads its ISO times back as other values")
+
+
 def main():
+    check_iso_round_trip()
     draw = random.Random(30)
     text = generate(draw, SAMPLE_SIZE)
     rows, reported = expected(text)

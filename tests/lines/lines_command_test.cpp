@@ -100,39 +100,39 @@ TEST(Lines, LenientItemsAsTickdateReadsThem) {
 }
 
 // What is no time value at all, as data files hold it: headers, missing
-// markers, ISO dates, quoted values, rows of a CSV file read whole, a byte
-// order mark. Each is a bad line, named for its reason; --lenient gives
-// tickdate's own results for them.
+// markers, ISO dates without their time, quoted values, rows of a CSV
+// file read whole, a byte order mark. Each is a bad line, named for its
+// reason; --lenient gives tickdate's own results for them.
 TEST(Lines, TextThatIsNoTimeValue) {
     const std::string input =
         "epoch\nnull\nabc\n2023-11-14\n\"1000000000\"\n1700000000,john,99\n"
         "1700000000,alice,12.50\n\xEF\xBB\xBF"
         "1000000000\nN/A\n";
-    expect_cases(
-        {"TZ=UTC0"},
-        {
-            {{},
-             input,
-             std::string(9, '\n'),
-             bad(1, "epoch", "not a number") + bad(2, "null", "not a number") +
-                 bad(3, "abc", "not a number") + bad(4, "2023-11-14", "text after the value") +
-                 bad(5, R"(\"1000000000\")", "not a number") +
-                 bad(6, "1700000000,john,99", "text after the value") +
-                 bad(7, "1700000000,alice,12.50", "text after the value") +
-                 bad(8,
-                     "\xEF\xBB\xBF"
-                     "1000000000",
-                     "not a number") +
-                 bad(9, "N/A", "not a number"),
-             1},
-            {{"--lenient"},
-             input,
-             "1/1/1970 0:00:14\n1/1/1970 0:00:00\n1/1/1970 0:45:48\n1/1/1970 0:33:43\n"
-             "1/1/1970 0:00:00\n11/14/2023 22:13:20\n\n1/1/1970 0:00:00\n"
-             "1/1/1970 0:00:00\n",
-             bad(7, "1700000000,alice,12.50", "more than 32 bits"),
-             1},
-        });
+    expect_cases({"TZ=UTC0"},
+                 {
+                     {{},
+                      input,
+                      std::string(9, '\n'),
+                      bad(1, "epoch", "not a number") + bad(2, "null", "not a number") +
+                          bad(3, "abc", "not a number") +
+                          bad(4, "2023-11-14", "a part of the date or time is missing") +
+                          bad(5, R"(\"1000000000\")", "not a number") +
+                          bad(6, "1700000000,john,99", "text after the value") +
+                          bad(7, "1700000000,alice,12.50", "text after the value") +
+                          bad(8,
+                              "\xEF\xBB\xBF"
+                              "1000000000",
+                              "not a number") +
+                          bad(9, "N/A", "not a number"),
+                      1},
+                     {{"--lenient"},
+                      input,
+                      "1/1/1970 0:00:14\n1/1/1970 0:00:00\n1/1/1970 0:45:48\n1/1/1970 0:33:43\n"
+                      "1/1/1970 0:00:00\n11/14/2023 22:13:20\n\n1/1/1970 0:00:00\n"
+                      "1/1/1970 0:00:00\n",
+                      bad(7, "1700000000,alice,12.50", "more than 32 bits"),
+                      1},
+                 });
     // A header of a CSV file: not a number on either side of UTC, where a
     // lenient reading gives a time east of it and nothing west of it.
     const std::string csv = "epoch,user\n1000000000,ann\n";

@@ -179,4 +179,58 @@ TEST(Lines, ZeroTerminatedRecords) {
     });
 }
 
+// Values in a unit or with a fraction, local times in each format, and
+// ISO 8601 times read as dates, an offset choosing the repeated hour's pass.
+TEST(Lines, UnitsFormatsAndIsoTimes) {
+    const std::string repeated = "2003-10-26T01:30:00";
+    expect_cases({
+        {{"--unit=ms", "--format=iso"},
+         "1000000000123\n1067149800000\n1700000000000.5\n99999999999999\n1.5e3\n",
+         "2001-09-08T21:46:40.123-04:00\n2003-10-26T01:30:00.000-05:00\n"
+         "2023-11-14T17:13:20.0005-05:00\n\n\n",
+         message(4, "cannot convert \"99999999999999\": more than 32 bits") +
+             message(5, "cannot convert \"1.5e3\": text after the value"),
+         1},
+        {{"--format=iso-local", "--name"},
+         "1000000000\n1700000000.25\n1.0000000001\n",
+         "2001-09-08T21:46:40 EDT\n2023-11-14T17:13:20.25 EST\n\n",
+         message(3, "cannot convert \"1.0000000001\": a fraction finer than a nanosecond"),
+         1},
+        {{"--unit=us"},
+         "1000000000000001\n7/4/2003 12:00:00\n" + repeated + "-05:00\n",
+         "9/8/2001 21:46:40.000001\n1057334400000000\n1067149800000000\n",
+         "",
+         0},
+        {{},
+         repeated + "\n" + repeated + "-04:00\n" + repeated + ".5-05:00\n2003-10-26 01:30:00Z\n" +
+             repeated + "-06:00\n2003-02-29T00:00:00\n2003-10-26T01:30\n" + repeated + " x\n",
+         "1067146200\n1067146200\n1067149800.5\n\n\n\n\n\n",
+         message(4,
+                 "cannot convert \"2003-10-26 01:30:00Z\": offset +00:00 is not in force at that "
+                 "reading") +
+             message(5, "cannot convert \"" + repeated +
+                            "-06:00\": offset -06:00 is not in force at that reading") +
+             message(6, "cannot convert \"2003-02-29T00:00:00\": day out of range") +
+             message(7,
+                     "cannot convert \"2003-10-26T01:30\": a part of the date or time is "
+                     "missing") +
+             message(8, "cannot convert \"" + repeated + " x\": text after the value"),
+         1},
+        // In a field of CSV, and as tickdate reads it with --lenient.
+        {{"--csv", "-f", "t", "--add", "--format=iso"},
+         "t\n1000000000\n",
+         "t,t_local\n1000000000,2001-09-08T21:46:40-04:00\n",
+         "",
+         0},
+        {{"--csv", "-f", "t", "--add"},
+         "t\n2001-09-08T21:46:40-04:00\n",
+         "t,t_value\n2001-09-08T21:46:40-04:00,1000000000\n",
+         "",
+         0},
+        {{"--lenient"}, "1000000000.5\n", "9/8/2001 21:46:40\n", "", 0},
+        {{"--format=x"}, "", "", usage("invalid format: 'x' (give tickdate, iso or iso-local)"), 2},
+        {{"--unit", "m"}, "", "", usage("invalid unit: 'm' (give s, ms, us or ns)"), 2},
+    });
+}
+
 }  // namespace
