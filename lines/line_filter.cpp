@@ -112,6 +112,7 @@ void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messag
     const std::size_t out_room = output_room(filter);
     const std::size_t messages_room = message_room(filter);
     const bool plain = filter.options.field == 0 && tickdate_results(filter.options);
+    const bool stamps = filter.options.field == 0 && !plain;
     ValueGroup group;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
@@ -130,8 +131,12 @@ void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messag
         }
         const auto length = static_cast<std::size_t>(line_end - lines.cursor);
         // A plain line spares the reading in full its steps, and the call.
-        const std::size_t produced =
-            plain ? convert_plain_line(filter, lines.cursor, length, out.bytes + out.used) : 0;
+        std::size_t produced = 0;
+        if (plain) {
+            produced = convert_plain_line(filter, lines.cursor, length, out.bytes + out.used);
+        } else if (stamps) {
+            produced = convert_plain_stamp(filter, lines.cursor, length, out.bytes + out.used);
+        }
         if (produced != 0) {
             out.used += produced;
         } else if (!convert_line(filter, lines.cursor, length, lines.number, out, messages)) {

@@ -58,9 +58,10 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
                            : record + (value.data - static_cast<const char*>(record));
     const std::size_t at = out.used;
     // The common values and dates take the plain way, as whole lines do.
+    char* const result = out.bytes + out.used;
     const std::size_t plain =
-        work.plain ? convert_plain_line(work.value_filter, text, value.length, out.bytes + out.used)
-                   : 0;
+        work.plain ? convert_plain_line(work.value_filter, text, value.length, result)
+                   : convert_plain_stamp(work.value_filter, text, value.length, result);
     out.used += plain;
     const bool converted =
         plain != 0 || convert_line(work.value_filter, text, value.length, number, out, messages);

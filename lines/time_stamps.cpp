@@ -44,7 +44,11 @@ Reason iso_reason(IsoError error) {
 // The digits of a second's fraction written: those that the unit shows,
 // or as many as `nanoseconds` need, so that the fraction stays exact.
 int digits_for(TimeUnit unit, std::uint32_t nanoseconds) {
-    int digits = nanoseconds == 0 ? 0 : 9;
+    // Most fractions are whole ones of the unit.
+    if (nanoseconds % (nanoseconds_per_second / units_per_second(unit)) == 0) {
+        return fraction_digits(unit);
+    }
+    int digits = 9;
     for (std::uint32_t rest = nanoseconds; digits > 0 && rest % 10 == 0; rest /= 10) {
         --digits;
     }
@@ -144,6 +148,27 @@ ItemResult convert_stamp_value(const Filter& filter, const char* text, char* res
     }
     return {Reason::None,
             format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result)};
+}
+
+std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                                char* result) {
+    if (length > 0 && text[length - 1] == '\r') {
+        --length;
+    }
+    // In seconds, tickdate's reading makes a leading 0 octal, and --lenient
+    // passes over a fraction.
+    const bool seconds = filter.options.unit == TimeUnit::Seconds;
+    if (length == 0 || !is_digit(text[0]) ||
+        (seconds && (text[0] == '0' || filter.options.lenient))) {
+        return 0;
+    }
+    const Scanned<TimeStamp> read = scan_time_stamp(text, length, filter.options.unit);
+    BrokenDownTime local;
+    if (read.error != 0 || read.end != text + length ||
+        !local_time_of(*filter.zone, *filter.value_tables, read.value.seconds, local)) {
+        return 0;
+    }
+    return format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result);
 }
 
 std::size_t format_local_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,

@@ -40,6 +40,13 @@ ItemResult convert_iso_item(const Filter& filter, const char* text, std::size_t 
 // its local time in the filter's format.
 ItemResult convert_stamp_value(const Filter& filter, const char* text, char* result);
 
+// A line or field that is a time value alone, its digits first (a CR
+// after it aside), converted as convert_stamp_value() converts it, into
+// `result`, without the general reading's steps; 0 for any other, or one
+// that is reported.
+std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                                char* result);
+
 // The local time `local` of `value` and `nanoseconds` after it written in
 // the filter's format, with the fraction's digits that the unit shows or
 // as many as it holds, and with --name the zone name, then "\n"; the
