@@ -7,6 +7,7 @@
 #include "format.h"
 #include "messages.h"
 #include "plain_lines.h"
+#include "record_group.h"
 #include "time_stamps.h"
 
 namespace tickdate::lines {
@@ -38,7 +39,8 @@ void quote_result(Block& out, std::size_t at, const RecordSyntax& syntax) {
 struct RecordWork {
     const Filter& filter;
     Filter value_filter;
-    RecordSyntax syntax;
+    RecordSyntax syntax;   // as the block is read
+    RecordSyntax written;  // as results are written
     std::vector<char> scratch;
     bool plain;  // values and dates may take the plain way
 };
@@ -68,7 +70,7 @@ bool convert_value(RecordWork& work, char* record, const Field& field, std::uint
     --out.used;  // its line end
     // Only a zone name can hold what a field must quote.
     if (work.filter.options.name) {
-        quote_result(out, at, work.syntax);
+        quote_result(out, at, work.written);
     }
     return converted;
 }
@@ -130,6 +132,45 @@ bool convert_record(RecordWork& work, char* record, const RecordSpan& span, std:
     return converted;
 }
 
+// The record at `lines.cursor` converted, the lines it holds counted.
+void convert_next_record(RecordWork& work, Lines& lines, Block& out, Block& messages) {
+    // The block ends where a record does, or where the input does.
+    const auto size = static_cast<std::size_t>(lines.end - lines.cursor);
+    const RecordSpan span = find_record_end(lines.cursor, size, 0, work.syntax, true);
+    bool converted = false;
+    if (span.length > max_line_length) {
+        report_long_line(lines.cursor, span.length, lines.number, out, messages);
+        out.bytes[out.used - 1] = work.syntax.terminator;
+    } else {
+        converted = convert_record(work, lines.cursor, span, lines.number, out, messages);
+    }
+    lines.failed += converted ? 0 : 1;
+    lines.number += record_lines(lines.cursor, span.length, work.syntax);
+    lines.cursor += span.next;
+}
+
+// The group's records written from `lines.cursor` on, those without a
+// local time by convert_record(), which reports them, as long as the
+// messages have room.
+void write_group(RecordWork& work, const RecordGroup& group, Lines& lines, Block& out,
+                 Block& messages) {
+    const std::size_t messages_room = 2 * message_room(work.filter);
+    for (std::size_t k = 0; k < group.count; ++k) {
+        if (group.converted[k]) {
+            write_grouped_record(work.filter, work.syntax, group, k, lines.cursor, out);
+        } else if (messages.capacity - messages.used < messages_room) {
+            return;
+        } else {
+            const RecordSpan span{RecordEnd::Found, group.lengths[k], group.nexts[k], false};
+            if (!convert_record(work, lines.cursor, span, lines.number, out, messages)) {
+                ++lines.failed;
+            }
+        }
+        lines.number += group.lines[k];
+        lines.cursor += group.nexts[k];
+    }
+}
+
 }  // namespace
 
 void report_bad_record(std::uint64_t number, std::uint32_t field, Block& messages) {
@@ -179,27 +220,38 @@ std::size_t record_output_room(const Filter& filter) {
 }
 
 void convert_records(const Filter& filter, Lines& lines, Block& out, Block& messages) {
-    RecordWork work{
-        filter, filter, record_syntax(filter.options), {}, tickdate_results(filter.options)};
+    RecordWork work{filter,
+                    filter,
+                    record_syntax(filter.options),
+                    record_syntax(filter.options),
+                    {},
+                    tickdate_results(filter.options)};
     work.value_filter.options.field = 0;
+    // Without a quote in the block, its records read as CSV reads them
+    // whether or not quotes are looked for: one memchr() spares one a record.
+    if (work.syntax.quoting &&
+        std::memchr(lines.cursor, '"', static_cast<std::size_t>(lines.end - lines.cursor)) ==
+            nullptr) {
+        work.syntax.quoting = false;
+    }
+    // Only a zone name can hold what a field must quote.
+    const bool grouped = work.plain && !filter.options.name && filter.options.field != 0;
     const std::size_t out_room = record_output_room(filter);
     // A record may give two messages: its field's and the open quote's.
     const std::size_t messages_room = 2 * message_room(filter);
+    RecordGroup group;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
-        // The block ends where a record does, or where the input does.
-        const auto size = static_cast<std::size_t>(lines.end - lines.cursor);
-        const RecordSpan span = find_record_end(lines.cursor, size, 0, work.syntax, true);
-        bool converted = false;
-        if (span.length > max_line_length) {
-            report_long_line(lines.cursor, span.length, lines.number, out, messages);
-            out.bytes[out.used - 1] = work.syntax.terminator;
-        } else {
-            converted = convert_record(work, lines.cursor, span, lines.number, out, messages);
+        if (grouped) {
+            gather_records(lines.cursor, lines.end, work.syntax, filter.options.field - 1,
+                           out.capacity - out.used, group);
+            if (group.count > 0) {
+                convert_record_values(filter, group);
+                write_group(work, group, lines, out, messages);
+                continue;
+            }
         }
-        lines.failed += converted ? 0 : 1;
-        lines.number += record_lines(lines.cursor, span.length, work.syntax);
-        lines.cursor += span.next;
+        convert_next_record(work, lines, out, messages);
     }
 }
 

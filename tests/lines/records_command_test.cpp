@@ -97,6 +97,13 @@ TEST(Lines, CsvRecordsConvertTheirField) {
              message(4, "cannot convert \"2\": no field 2") +
              message(5, "bad record: text after the closing quote of field 2"),
          1},
+        // Line ends inside quotes count among the lines, on every way of
+        // reading a record.
+        {{"--csv", "-f", "1", "--no-header", "--tz=UTC0"},
+         "1000000000,\"a\nb\"\n\"1000000000\",\"c\r\nd\"\nx,1\n",
+         "9/9/2001 1:46:40,\"a\nb\"\n9/9/2001 1:46:40,\"c\r\nd\"\n,1\n",
+         message(5, "cannot convert \"x\": not a number"),
+         1},
         // A quote still open at the end of the input: the field that holds
         // it, or the record after the field.
         {{"--csv", "--no-header", "-f", "1"},
