@@ -111,6 +111,21 @@ bool read_count(const char* text, std::uint32_t& count) {
     return read.ec == std::errc{} && read.ptr == end && count > 0 && *text != '+';
 }
 
+// A field of digits is a number, anything else a name.
+int set_field(Streams& streams, Options& options, const char* value) {
+    std::uint32_t count = 0;
+    options.field_name = nullptr;
+    options.field = 0;
+    if (std::string(value).find_first_not_of("0123456789") != std::string::npos) {
+        options.field_name = value;
+    } else if (read_count(value, count)) {
+        options.field = count;
+    } else {
+        return usage_error(streams, std::string("invalid field number: '") + value + "'");
+    }
+    return -1;
+}
+
 int set_format(Streams& streams, Options& options, const std::string& value) {
     constexpr struct {
         const char* name;
@@ -155,17 +170,7 @@ int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argum
             parsed.tz = argument.value;
             break;
         case field_option:
-            // A field of digits is a number, anything else a name.
-            options.field_name = nullptr;
-            options.field = 0;
-            if (value.find_first_not_of("0123456789") != std::string::npos) {
-                options.field_name = argument.value;
-            } else if (read_count(argument.value, count)) {
-                options.field = count;
-            } else {
-                return usage_error(streams, "invalid field number: '" + value + "'");
-            }
-            break;
+            return set_field(streams, options, argument.value);
         case add_option:
             options.add = true;
             options.added_name = argument.value;

@@ -103,6 +103,26 @@ void report_missing_name(Run& run, const char* name) {
     run.trouble = true;
 }
 
+// The added field's name put into the header's `text` after `field`;
+// false, nothing put, while the default name waits for the record after
+// the header, which it looks at.
+bool add_field_name(const Options& options, const char* begin, std::size_t size,
+                    const RecordSpan& header, const Field& field, bool input_ends,
+                    std::string& text) {
+    const RecordSyntax syntax = record_syntax(options);
+    const RecordSpan next = find_record_end(begin, size, header.next, syntax, input_ends);
+    if (next.status == RecordEnd::NeedsMore && options.added_name == nullptr &&
+        size <= max_line_length) {
+        return false;
+    }
+    const bool whole = next.status == RecordEnd::Found;
+    const std::string name =
+        added_name(options, begin, field, whole ? begin + header.next : nullptr,
+                   whole ? next.length : 0, syntax);
+    text.insert(field.start + field.length, added_field(name, syntax));
+    return true;
+}
+
 }  // namespace
 
 std::size_t take_header(Run& run, char* begin, std::size_t size, bool input_ends, bool& written) {
@@ -134,18 +154,9 @@ std::size_t take_header(Run& run, char* begin, std::size_t size, bool input_ends
     if (header.status == RecordEnd::UnterminatedQuote) {
         report_bad_record(run.pipeline.next_number, 0, run.own.messages);
         ++run.pipeline.failed_lines;
-    } else if (options.add && search.found) {
-        // The default name looks at the record after the header.
-        const RecordSpan next = find_record_end(begin, size, header.next, syntax, input_ends);
-        if (next.status == RecordEnd::NeedsMore && options.added_name == nullptr &&
-            size <= max_line_length) {
-            return header_needs_more;
-        }
-        const bool whole = next.status == RecordEnd::Found;
-        const std::string name =
-            added_name(options, begin, search.field, whole ? begin + header.next : nullptr,
-                       whole ? next.length : 0, syntax);
-        text.insert(search.field.start + search.field.length, added_field(name, syntax));
+    } else if (options.add && search.found &&
+               !add_field_name(options, begin, size, header, search.field, input_ends, text)) {
+        return header_needs_more;
     }
     text += syntax.terminator;
     written = write_text(run, text);

@@ -193,7 +193,7 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
 // The header at `start`, taken when it is whole, `start` moved past it;
 // false, the bytes kept for the next read, while it is not, or once the
 // run has stopped or standard output has failed (`written` false).
-bool convert_header(Run& run, Reading& reading, char*& start, char* data_end, bool& written) {
+bool convert_header(Run& run, Reading& reading, char*& start, const char* data_end, bool& written) {
     const auto size = static_cast<std::size_t>(data_end - start);
     const std::size_t taken = take_header(run, start, size, reading.at_end, written);
     if (taken == header_needs_more && size <= max_line_length + 1) {
@@ -214,15 +214,29 @@ bool convert_header(Run& run, Reading& reading, char*& start, char* data_end, bo
     return written;
 }
 
+// Reports the line too long to keep that the buffer holds the start of,
+// and skips it to its end; false once standard output has failed.
+bool skip_long_line(Run& run, Reading& reading) {
+    drain(run);
+    report_long_line(reading.chunk->bytes.get(), reading.pending, run.pipeline.next_number,
+                     run.own.out, run.own.messages);
+    run.own.out.bytes[run.own.out.used - 1] = run.filter.options.terminator;
+    ++run.pipeline.failed_lines;
+    ++run.pipeline.next_number;
+    reading.pending = 0;
+    reading.skipping = true;
+    return flush(run, run.own);
+}
+
 // Converts the complete lines of the `filled` bytes of the buffer and keeps
 // the rest for the next read; false once standard output has failed.
 bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     char* buffer = reading.chunk->bytes.get();
     char* const data_end = buffer + filled;
     char* start = buffer;
-    const char terminator = run.filter.options.terminator;
     if (reading.skipping) {
-        char* line_end = static_cast<char*>(std::memchr(buffer, terminator, filled));
+        char* line_end =
+            static_cast<char*>(std::memchr(buffer, run.filter.options.terminator, filled));
         if (line_end == nullptr) {
             reading.pending = 0;
             return true;
@@ -248,19 +262,7 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     }
     reading.pending = rest;
     // A CR may still stand before the line end that has not come.
-    if (reading.pending > max_line_length + 1) {
-        drain(run);
-        buffer = reading.chunk->bytes.get();
-        report_long_line(buffer, reading.pending, run.pipeline.next_number, run.own.out,
-                         run.own.messages);
-        run.own.out.bytes[run.own.out.used - 1] = terminator;
-        ++run.pipeline.failed_lines;
-        ++run.pipeline.next_number;
-        reading.pending = 0;
-        reading.skipping = true;
-        return flush(run, run.own);
-    }
-    return true;
+    return reading.pending <= max_line_length + 1 || skip_long_line(run, reading);
 }
 
 // The rest of an input that ended without a terminator: a line, or the
