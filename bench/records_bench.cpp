@@ -26,9 +26,21 @@ std::string csv_buffer(bool quoted) {
     std::uniform_int_distribution<int> id(1, 99999);
     std::string bytes;
     for (int i = 0; i < record_count; ++i) {
-        const std::string q = quoted ? "\"" : "";
-        bytes += q + std::to_string(value(random)) + q + "," + q + std::to_string(id(random)) + q +
-                 "," + q + "note " + std::to_string(i % 97) + q + "\n";
+        const std::string fields[3] = {std::to_string(value(random)), std::to_string(id(random)),
+                                       "note " + std::to_string(i % 97)};
+        for (const std::string& field : fields) {
+            if (&field != fields) {
+                bytes += ',';
+            }
+            if (quoted) {
+                bytes += '"';
+                bytes += field;
+                bytes += '"';
+            } else {
+                bytes += field;
+            }
+        }
+        bytes += '\n';
     }
     return bytes;
 }

@@ -51,8 +51,8 @@ const std::vector<EndCase> csv_end_cases = {
     {"x,\"\"\n", false, RecordEnd::Found, 4, 5, false},
     {"\"a\nb", false, RecordEnd::NeedsMore, 4, 4, false},
     {"\"a\nb", true, RecordEnd::UnterminatedQuote, 4, 4, false},
-    {"\"a\"", false, RecordEnd::NeedsMore, 3, 3, false},  // "" or the end: the next byte says
-    {"\"a\"", true, RecordEnd::Found, 3, 3, false},
+    {R"("a")", false, RecordEnd::NeedsMore, 3, 3, false},  // "" or the end: the next byte says
+    {R"("a")", true, RecordEnd::Found, 3, 3, false},
     {"\"a\"\r", false, RecordEnd::NeedsMore, 4, 4, false},
     {"\"a\"\r", true, RecordEnd::Found, 4, 4, true},
     {"\"a\"b,c\n", false, RecordEnd::Found, 6, 7, true},
@@ -111,18 +111,18 @@ const std::vector<FieldCase> field_cases = {
     {"", csv_records, 1, false, "", "", false},
     {"a,", csv_records, 1, true, "", "", false},
     {",,", csv_records, 2, true, "", "", false},
-    {"\"a,b\",c", csv_records, 0, true, "\"a,b\"", "a,b", false},
-    {"\"a,b\",c", csv_records, 1, true, "c", "c", false},
-    {"x,\"say \"\"hi\"\"\"", csv_records, 1, true, "\"say \"\"hi\"\"\"", "say \"hi\"", false},
-    {"\"\"", csv_records, 0, true, "\"\"", "", false},
-    {"\"\"\"\"", csv_records, 0, true, "\"\"\"\"", "\"", false},
+    {R"("a,b",c)", csv_records, 0, true, R"("a,b")", "a,b", false},
+    {R"("a,b",c)", csv_records, 1, true, "c", "c", false},
+    {R"(x,"say ""hi""")", csv_records, 1, true, R"("say ""hi""")", R"(say "hi")", false},
+    {R"("")", csv_records, 0, true, R"("")", "", false},
+    {R"("""")", csv_records, 0, true, R"("""")", R"(")", false},
     {"\"a\nb\"", csv_records, 0, true, "\"a\nb\"", "a\nb", false},
-    {"a\"b,c", csv_records, 0, true, "a\"b", "a\"b", false},
-    {"\"ab\"c\"d,e", csv_records, 0, true, "\"ab\"c\"d", "abc\"d", true},
-    {"\"ab\"c\"d,e", csv_records, 1, true, "e", "e", false},
-    {"\"ab", csv_records, 0, true, "\"ab", "ab", true},
-    {"\"a,b\"\tc", tsv_records, 0, true, "\"a,b\"", "\"a,b\"", false},
-    {"\"a\tb\"", tsv_records, 1, true, "b\"", "b\"", false},
+    {R"(a"b,c)", csv_records, 0, true, R"(a"b)", R"(a"b)", false},
+    {R"("ab"c"d,e)", csv_records, 0, true, R"("ab"c"d)", R"(abc"d)", true},
+    {R"("ab"c"d,e)", csv_records, 1, true, "e", "e", false},
+    {R"("ab)", csv_records, 0, true, R"("ab)", "ab", true},
+    {"\"a,b\"\tc", tsv_records, 0, true, R"("a,b")", R"("a,b")", false},
+    {"\"a\tb\"", tsv_records, 1, true, R"(b")", R"(b")", false},
 };
 
 TEST(Records, FieldsAndValues) {
@@ -151,12 +151,12 @@ TEST(Records, WrittenFields) {
     } cases[] = {
         {"9/8/2001 21:46:40", csv_records, "9/8/2001 21:46:40"},
         {"", csv_records, ""},
-        {"a,b", csv_records, "\"a,b\""},
-        {"say \"hi\"", csv_records, "\"say \"\"hi\"\"\""},
+        {"a,b", csv_records, R"("a,b")"},
+        {R"(say "hi")", csv_records, R"("say ""hi""")"},
         {"a\rb", csv_records, "\"a\rb\""},
         {"a\nb", csv_records, "\"a\nb\""},
         {std::string{"a\0b", 3}, csv_zero, std::string{"\"a\0b\"", 5}},
-        {"a,\"b\"", tsv_records, "a,\"b\""},
+        {R"(a,"b")", tsv_records, R"(a,"b")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -185,7 +185,7 @@ struct Generated {
 Generated generate(std::mt19937& random, const RecordSyntax& syntax, int record_count,
                    int quoted_percent) {
     const std::string alphabet =
-        syntax.quoting ? std::string{"ab1,\"\n\r \t"} : std::string{"ab1,\" "};
+        syntax.quoting ? std::string{"ab1,\"\n\r \t"} : std::string{R"(ab1," )"};
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> field_count(1, 6);
     std::uniform_int_distribution<int> field_length(0, 6);
@@ -218,7 +218,7 @@ Generated generate(std::mt19937& random, const RecordSyntax& syntax, int record_
             }
             generated.bytes += '"';
             for (char c : value) {
-                generated.bytes += c == '"' ? std::string{"\"\""} : std::string{c};
+                generated.bytes += c == '"' ? std::string{R"("")"} : std::string{c};
             }
             generated.bytes += '"';
         }
@@ -350,7 +350,7 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
 // made within the window; the end of the input is a record start all the
 // same.
 TEST(Records, QuotedCsvIsAmbiguous) {
-    std::string bytes = "\"";
+    std::string bytes = R"(")";
     for (int i = 0; i < 100; ++i) {
         bytes += "a,b\n";
     }
