@@ -306,6 +306,70 @@ TEST(Records, GeneratedFilesReadBackAsWritten) {
     }
 }
 
+#ifdef TICKDATE_PYTHON
+// The fields of every record as hexadecimal bytes, one record a line.
+std::string hex_dump(const Records& records) {
+    std::string dump;
+    for (const std::vector<std::string>& record : records) {
+        for (std::size_t f = 0; f < record.size(); ++f) {
+            dump += f > 0 ? " " : "";
+            dump += "=";
+            for (const char c : record[f]) {
+                char pair[3];
+                std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+                dump += pair;
+            }
+        }
+        dump += "\n";
+    }
+    return dump;
+}
+
+// Python's csv module, strict=False, reads generated CSV files (LF and
+// CR LF records) as the functions under test do. It reads an empty line
+// as no field where the records here have one empty field, so that case
+// is written back as one.
+TEST(Records, GeneratedCsvReadAsPythonReadsIt) {
+    constexpr const char* script = R"(
+import csv, sys
+with open(sys.argv[1], newline="", encoding="latin-1") as f:
+    for record in csv.reader(f, strict=False):
+        print(" ".join("=" + field.encode("latin-1").hex() for field in (record or [""])))
+)";
+    std::mt19937 random(20270108);
+    std::string bytes;
+    Records expected;
+    for (int file = 0; file < 200; ++file) {
+        Generated generated = generate(random, csv_records, 20, file % 2 == 0 ? 30 : 100);
+        if (!bytes.empty() && bytes.back() != '\n') {
+            bytes += '\n';
+        }
+        bytes += generated.bytes;
+        expected.insert(expected.end(), generated.records.begin(), generated.records.end());
+    }
+    std::vector<std::size_t> starts;
+    const Records read = read_all(bytes, csv_records, starts);
+    ASSERT_EQ(read, expected);
+    const std::string path =
+        testing::TempDir() + "records_test_" + std::to_string(random()) + ".csv";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+    const std::string command = std::string{TICKDATE_PYTHON} + " -c '" + script + "' " + path;
+    std::FILE* python = popen(command.c_str(), "r");
+    ASSERT_NE(python, nullptr);
+    std::string dump;
+    char chunk[4096];
+    for (std::size_t got = 0; (got = std::fread(chunk, 1, sizeof chunk, python)) > 0;) {
+        dump.append(chunk, got);
+    }
+    EXPECT_EQ(pclose(python), 0);
+    std::remove(path.c_str());
+    EXPECT_EQ(dump, hex_dump(read));
+}
+#endif
+
 // At every offset of generated files, a record start found without the
 // bytes before it is one that a pass from the file's start finds.
 TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
