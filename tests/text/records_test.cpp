@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iostream>
 #include <random>
 #include <set>
 #include <string>
@@ -387,7 +388,7 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
             const std::set<std::size_t> start_set(starts.begin(), starts.end());
             for (std::size_t offset = 0; offset <= bytes.size(); ++offset) {
                 const tickdate::Boundary boundary = tickdate::find_record_boundary(
-                    bytes.data(), bytes.size(), offset, 4096, c.syntax);
+                    bytes.data(), bytes.size(), offset, 256, c.syntax);
                 ++offsets;
                 if (boundary.status == tickdate::BoundaryStatus::Ambiguous) {
                     ++ambiguous;
@@ -401,11 +402,11 @@ TEST(Records, BoundaryFromAnyOffsetIsARecordStart) {
             }
         }
         // Ambiguity is for files whose quoted text is itself CSV; these
-        // generated fields hold separators, quotes and line ends at random
-        // and still leave few offsets undecided.
-        EXPECT_LT(ambiguous * 100, offsets) << ambiguous << " of " << offsets;
-        std::printf("%s: %zu offsets, %zu ambiguous, the farthest boundary %zu bytes on\n", c.name,
-                    offsets, ambiguous, farthest);
+        // generated fields hold separators, quotes and line ends at random,
+        // and the readings meet well within a window shorter than a file.
+        EXPECT_EQ(ambiguous, 0u) << " of " << offsets;
+        std::cout << c.name << ": " << offsets << " offsets, the farthest record start " << farthest
+                  << " bytes on\n";
     }
 }
 
