@@ -56,6 +56,9 @@ struct RecordSpan {
     // A field with bytes after its closing quote (a bad record; quoted
     // fields that are still open are UnterminatedQuote instead).
     bool text_after_quote;
+    // The record holds a quote, and so may hold line ends inside its
+    // fields: a record without one is one line.
+    bool holds_quote = false;
 };
 
 // The record that starts at `start` of the `size` bytes at `buffer`.
