@@ -145,7 +145,7 @@ void convert_next_record(RecordWork& work, Lines& lines, Block& out, Block& mess
         converted = convert_record(work, lines.cursor, span, lines.number, out, messages);
     }
     lines.failed += converted ? 0 : 1;
-    lines.number += record_lines(lines.cursor, span.length, work.syntax);
+    lines.number += span.holds_quote ? record_lines(lines.cursor, span.length, work.syntax) : 1;
     lines.cursor += span.next;
 }
 

@@ -77,7 +77,7 @@ bool frame_quoted(const char* cursor, const char* end, const RecordSyntax& synta
     }
     group.lengths[k] = span.length;
     group.nexts[k] = span.next;
-    group.lines[k] = record_lines(cursor, span.length, syntax);
+    group.lines[k] = span.holds_quote ? record_lines(cursor, span.length, syntax) : 1;
     group.field_starts[k] = field.start;
     group.field_ends[k] = field.start + field.length;
     group.value_starts[k] = field.start + (field.quoted ? 1 : 0);

@@ -105,7 +105,9 @@ RecordSpan find_record_end(const char* buffer, std::size_t size, std::size_t sta
     const char* const end = find_byte(record, size - start, syntax.terminator);
     const std::size_t line = end != nullptr ? static_cast<std::size_t>(end - record) : size - start;
     if (syntax.quoting && find_byte(record, line, quote) != nullptr) {
-        return read_quoted_record(buffer, size, start, syntax, input_ends);
+        RecordSpan span = read_quoted_record(buffer, size, start, syntax, input_ends);
+        span.holds_quote = true;
+        return span;
     }
     if (end == nullptr) {
         return record_at_end(start, size, input_ends, false);

@@ -74,6 +74,7 @@ TEST(Records, CsvRecordEnds) {
         EXPECT_EQ(span.length, c.length);
         EXPECT_EQ(span.next, c.next);
         EXPECT_EQ(span.text_after_quote, c.text_after_quote);
+        EXPECT_EQ(span.holds_quote, c.bytes.substr(0, span.next).find('"') != std::string::npos);
     }
 }
 
