@@ -28,7 +28,16 @@ std::string rule_problem(const char* text) {
 }
 
 const char* type_words(int type) {
-    return type == SQLITE_TEXT ? "text" : type == SQLITE_BLOB ? "a blob" : "a real number";
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        default:
+            return "a blob";
+    }
 }
 
 }  // namespace
