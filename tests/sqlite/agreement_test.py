@@ -4,6 +4,7 @@ rules, converted in one sqlite3 run per rule and compared with
 tickdate-lines, both ways."""
 
 import json
+import os
 import random
 import sqlite3
 import subprocess
@@ -46,8 +47,11 @@ def values_at_changes(rule):
 
 
 def tickdate_lines(rule, text):
+    # An instrumented build's command carries its sanitizer runtime, which
+    # the one preloaded for the shell and the module would clash with.
+    environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
     done = subprocess.run([TICKDATE_LINES, "--tz=" + rule], input=text.encode(),
-                          capture_output=True, check=True, timeout=300)
+                          capture_output=True, check=True, timeout=300, env=environment)
     return done.stdout.decode().splitlines()
 
 
