@@ -144,24 +144,26 @@ struct Boundary {
 
 // A record start at or after `offset` of the `size` bytes at `buffer`
 // without reading what lies before `offset`, for cutting one input into
-// chunks that threads read apart. `offset` 0 and `size` are record starts.
+// chunks that threads read apart. `offset` 0 and `size`, the end of the
+// input, are record starts.
 //
 // The bytes from `offset` on are read by the record rule from each of the
-// four places it could be at `offset`: at a field's start, inside an
-// unquoted field, inside a quoted field, right after a quote in one, or after a CR that follows a
-// closing quote. The four readings meet at the first byte after which they are in the same place;
-// from there on they are one, and the first record end after that point is a record start for every
-// one of them, so for the real one. They meet within a field or two: a reading that is wrong about
-// a quote soon finds text after a "closing" quote, which ends its quoted field, or a quote at a
-// field start after a separator that the real reading also has. At most `window` bytes are read;
-// when the readings have not met by then, or by `size`, the answer is Ambiguous and the caller
-// should not cut there (read the bytes in one pass with the chunk before). Only quoted fields whose
-// text is itself written like CSV, quotes and separators and line ends, keep the readings apart.
+// four places it could be in at `offset`: at a field's start, inside an
+// unquoted field, inside a quoted field, or right after a quote in one.
+// The four readings meet at the first byte after which they are in the
+// same place; from there on they are one, and the first record end after
+// that point is a record start for every one of them, so for the real
+// one. They meet within a field or two: a reading that is wrong about a
+// quote soon finds text after a "closing" quote, which ends its quoted
+// field, or a separator that the real reading also has. Only quoted fields
+// whose text is itself written like CSV (quotes, separators and line ends)
+// keep the readings apart. At most `window` bytes are read; when the
+// readings have not met by then, the answer is Ambiguous, and the caller
+// does not cut there: the chunk before reads on in one pass.
 //
-// Cost: four bytewise readings up to the meeting point, then one to the record end: a few
-// hundred bytes' work per cut, whatever the quoting, against the chunk of
-// megabytes that each cut starts; a fallback pass happens only where the
-// readings never meet.
+// Cost: four bytewise readings up to the meeting point, then one to the
+// record end: some hundred bytes' work a cut on files whatever their
+// quoting, against the megabytes of the chunk that a cut starts.
 Boundary find_record_boundary(const char* buffer, std::size_t size, std::size_t offset,
                               std::size_t window, const RecordSyntax& syntax);
 
