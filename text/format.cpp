@@ -141,4 +141,62 @@ std::size_t format_local_time(char* line, const BrokenDownTime& local) {
     return static_cast<std::size_t>(out - line);
 }
 
+namespace {
+
+// The `width` digits of `value` (below 10^width), leading zeros included.
+char* put_fixed_digits(char* out, std::uint64_t value, int width) {
+    for (int at = width - 1; at >= 0; --at) {
+        out[at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+// The decimal digits of any 64-bit value.
+char* put_unsigned_64(char* out, std::uint64_t value) {
+    int width = 1;
+    for (std::uint64_t rest = value / 10; rest != 0; rest /= 10) {
+        ++width;
+    }
+    return put_fixed_digits(out, value, width);
+}
+
+}  // namespace
+
+std::size_t format_fraction(char* out, std::uint32_t nanoseconds, int digits) {
+    if (digits <= 0) {
+        return 0;
+    }
+    std::uint32_t shown = nanoseconds;
+    for (int dropped = 9 - digits; dropped > 0; --dropped) {
+        shown /= 10;
+    }
+    out[0] = '.';
+    return static_cast<std::size_t>(put_fixed_digits(out + 1, shown, digits) - out);
+}
+
+std::size_t format_time_stamp(char* out, TimeStamp stamp, TimeUnit unit) {
+    const std::int64_t moment =
+        std::int64_t{stamp.seconds} * nanoseconds_per_second + std::int64_t{stamp.nanoseconds};
+    const auto magnitude =
+        moment < 0 ? 0u - static_cast<std::uint64_t>(moment) : static_cast<std::uint64_t>(moment);
+    const auto nanoseconds_per_unit =
+        static_cast<std::uint64_t>(nanoseconds_per_second / units_per_second(unit));
+    char* cursor = out;
+    if (moment < 0) {
+        *cursor++ = '-';
+    }
+    cursor = put_unsigned_64(cursor, magnitude / nanoseconds_per_unit);
+    std::uint64_t fraction = magnitude % nanoseconds_per_unit;
+    if (fraction != 0) {
+        int width = 9 - fraction_digits(unit);
+        for (; fraction % 10 == 0; fraction /= 10) {
+            --width;
+        }
+        *cursor++ = '.';
+        cursor = put_fixed_digits(cursor, fraction, width);
+    }
+    return static_cast<std::size_t>(cursor - out);
+}
+
 }  // namespace tickdate

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "tickdate/character_class.h"
 
@@ -278,6 +279,88 @@ Scanned<std::uint32_t> scan_number(const char* text, int base) {
     if (!run.empty) {
         read.value = signed_bits(run, negative, read.error);
     }
+    return read;
+}
+
+namespace {
+
+// The digits of a time value. Past every value in range in any unit, a
+// run saturates, with room for one more digit before it does.
+constexpr std::uint64_t stamp_digit_limit = 1800000000000000000u;
+constexpr std::uint64_t stamp_saturated = ~std::uint64_t{0};
+
+struct StampDigits {
+    const char* end;
+    std::uint64_t whole;        // stamp_saturated when out of range
+    std::uint64_t nanoseconds;  // of the fraction of the unit
+    bool precise;               // no digit but 0 past the nanosecond
+};
+
+StampDigits read_stamp_digits(const char* cursor, const char* text_end, TimeUnit unit) {
+    StampDigits read{cursor, 0, 0, true};
+    for (; cursor < text_end && is_digit(*cursor); ++cursor) {
+        const auto digit = static_cast<std::uint64_t>(*cursor - '0');
+        read.whole = read.whole > stamp_digit_limit ? stamp_saturated : read.whole * 10 + digit;
+    }
+    read.end = cursor;
+    if (text_end - cursor < 2 || cursor[0] != '.' || !is_digit(cursor[1])) {
+        return read;
+    }
+    // The fraction's digits to the nanosecond: a millisecond's fraction has
+    // six, a second's nine.
+    int left = 9 - fraction_digits(unit);
+    for (++cursor; cursor < text_end && is_digit(*cursor); ++cursor) {
+        if (left > 0) {
+            read.nanoseconds = read.nanoseconds * 10 + static_cast<std::uint64_t>(*cursor - '0');
+            --left;
+        } else if (*cursor != '0') {
+            read.precise = false;
+        }
+    }
+    for (; left > 0; --left) {
+        read.nanoseconds *= 10;
+    }
+    read.end = cursor;
+    return read;
+}
+
+}  // namespace
+
+Scanned<TimeStamp> scan_time_stamp(const char* text, std::size_t length, TimeUnit unit) {
+    const char* const text_end = text + length;
+    const char* cursor = text;
+    const bool negative = cursor < text_end && *cursor == '-';
+    if (cursor < text_end && (*cursor == '-' || *cursor == '+')) {
+        ++cursor;
+    }
+    Scanned<TimeStamp> read{{0, 0}, 0, text};
+    if (cursor == text_end || !is_digit(*cursor)) {
+        return read;
+    }
+    const StampDigits digits = read_stamp_digits(cursor, text_end, unit);
+    read.end = digits.end;
+    if (digits.whole == stamp_saturated) {
+        read.error = scan_range_error;
+        return read;
+    }
+    if (!digits.precise) {
+        read.error = scan_precision_error;
+        return read;
+    }
+    const auto per_second = static_cast<std::uint64_t>(units_per_second(unit));
+    const auto nanoseconds = static_cast<std::uint64_t>(nanoseconds_per_second);
+    const auto whole_seconds = static_cast<std::int64_t>(digits.whole / per_second);
+    const std::uint64_t below =
+        digits.whole % per_second * (nanoseconds / per_second) + digits.nanoseconds;
+    const bool borrow = negative && below != 0;
+    const std::int64_t seconds = negative ? -whole_seconds - (borrow ? 1 : 0) : whole_seconds;
+    if (seconds < std::numeric_limits<TimeValue>::min() ||
+        seconds > std::numeric_limits<TimeValue>::max()) {
+        read.error = scan_range_error;
+        return read;
+    }
+    read.value = {static_cast<TimeValue>(seconds),
+                  static_cast<std::uint32_t>(borrow ? nanoseconds - below : below)};
     return read;
 }
 

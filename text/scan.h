@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
+#include "time_stamp.h"
 
 namespace tickdate {
 
@@ -24,6 +25,8 @@ struct Scanned {
     const char* end;
 };
 inline constexpr std::int32_t scan_range_error = 2;
+// A time value's fraction holds a digit other than 0 past the nanosecond.
+inline constexpr std::int32_t scan_precision_error = 3;
 
 // Reads "month/day/year" into tm_mon, tm_mday and tm_year, storing each
 // field as written as soon as it is read. The value is the number of fields
@@ -62,6 +65,25 @@ Scanned<int> scan_plain_time(const char* text, BrokenDownTime& time);
 // "0", and their value fits in 32 bits; `value` is then what scan_number()
 // reads of the text with base 0, reading it to its end.
 bool scan_plain_number(const char* text, std::size_t length, std::uint32_t& value);
+
+// Reads a time value in `unit` from the `length` bytes at `text`: an
+// optional sign, decimal digits (decimal whatever their leading zeros),
+// then optionally "." and the digits of a fraction of the unit. No white
+// space is skipped. The value is the moment to the nanosecond; one before
+// 1970 with a fraction lies in the second before its whole seconds, so
+// "-1.25" in seconds is second -2 and 750000000 nanoseconds. A second
+// outside TimeValue's range is the range error, never wrapped, and a digit
+// other than 0 past the nanosecond the precision error; the value is then
+// {0, 0}. `end` is after the last digit read, or `text` when no digit
+// follows the sign.
+//
+// Example:
+//   scan_time_stamp("1700000000123", 13, TimeUnit::Milliseconds)
+//       // {1700000000, 123000000}, error 0, end at the text's end
+//   scan_time_stamp("-1.25", 5, TimeUnit::Seconds)  // {-2, 750000000}
+//   scan_time_stamp("2147483648", 10, TimeUnit::Seconds)  // range error
+//   scan_time_stamp("1.5", 3, TimeUnit::Nanoseconds)  // precision error
+Scanned<TimeStamp> scan_time_stamp(const char* text, std::size_t length, TimeUnit unit);
 
 // 16 when the text holds a letter that is a hexadecimal digit (a-f, A-F),
 // otherwise 0.
