@@ -119,8 +119,9 @@ set(CPACK_DEBIAN_SQLITE_DESCRIPTION "SQLite module of tickdate: local dates unde
 SQL functions that convert between Unix time values and local calendar
 dates and times, exact to the second, under one self-described tickdate
 zone rule given in the call or set for the connection, without the host's
-time-zone settings: tickdate_local, tickdate_fields, tickdate_value (with
-a policy for skipped and repeated readings), tickdate_rule_check and
+time-zone settings: tickdate_local, tickdate_iso (ISO 8601 with the offset
+in force), tickdate_fields, tickdate_value (tickdate's dates and ISO 8601,
+with a policy for skipped and repeated readings), tickdate_rule_check and
 tickdate_set_rule. The sqlite3 shell loads it with .load
 libsqlite3-tickdate; it holds the time model and needs no other package
 of tickdate.")

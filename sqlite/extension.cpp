@@ -32,6 +32,8 @@ struct Registration {
 constexpr Registration registrations[] = {
     {"tickdate_local", 1, by_default_rule, tickdate_local},
     {"tickdate_local", 2, pure, tickdate_local},
+    {"tickdate_iso", 1, by_default_rule, tickdate_iso},
+    {"tickdate_iso", 2, pure, tickdate_iso},
     {"tickdate_fields", 2, by_default_rule, tickdate_fields},
     {"tickdate_fields", 3, pure, tickdate_fields},
     {"tickdate_value", 1, by_default_rule, tickdate_value_of_text},

@@ -1,20 +1,21 @@
-// tickdate_local() and tickdate_fields(): the local reading of a time value
-// under a rule, through the C interface, written by the text layer.
+// tickdate_local(), tickdate_iso() and tickdate_fields(): the local reading
+// of a time value under a rule, through the C interface, written by the
+// text layer.
 #include <bit>
 #include <cstddef>
 #include <cstring>
 
 #include "format.h"
+#include "iso.h"
 #include "module.h"
 
 namespace tickdate::sqlite {
 
 namespace {
 
-// The reading of the time value argv[0] under the rule argv[rule_index].
+// The time value argv[0] and its reading under the rule argv[rule_index].
 bool local_reading(sqlite3_context* context, int argc, sqlite3_value** argv, int rule_index,
-                   const char* function, tickdate_broken_down_time& local) {
-    std::int32_t value = 0;
+                   const char* function, std::int32_t& value, tickdate_broken_down_time& local) {
     if (!time_value_argument(context, argv[0], function, value)) {
         return false;
     }
@@ -82,8 +83,9 @@ std::size_t field_argument(sqlite3_context* context, sqlite3_value* argument) {
 }  // namespace
 
 void tickdate_local(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    std::int32_t value = 0;
     tickdate_broken_down_time local;
-    if (!local_reading(context, argc, argv, 1, "tickdate_local", local)) {
+    if (!local_reading(context, argc, argv, 1, "tickdate_local", value, local)) {
         return;
     }
     char line[result_line_size];
@@ -92,14 +94,28 @@ void tickdate_local(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_text(context, line, static_cast<int>(length - 1), SQLITE_TRANSIENT);
 }
 
+void tickdate_iso(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    std::int32_t value = 0;
+    tickdate_broken_down_time local;
+    if (!local_reading(context, argc, argv, 1, "tickdate_iso", value, local)) {
+        return;
+    }
+    const auto reading = std::bit_cast<BrokenDownTime>(local);
+    char text[iso_time_size];
+    const std::size_t length = format_iso_time(text, reading, 0, 0, utc_offset_of(reading, value));
+    sqlite3_result_text(context, text, static_cast<int>(length), SQLITE_TRANSIENT);
+}
+
 void tickdate_fields(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
     const std::size_t field = field_argument(context, argv[1]);
+    std::int32_t value = 0;
     tickdate_broken_down_time local;
-    if (field == field_count || !local_reading(context, argc, argv, 2, "tickdate_fields", local)) {
+    if (field == field_count ||
+        !local_reading(context, argc, argv, 2, "tickdate_fields", value, local)) {
         return;
     }
     sqlite3_result_int(context, field_value(local, field));

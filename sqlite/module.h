@@ -57,6 +57,7 @@ void fail(sqlite3_context* context, const char* function, const std::string& mes
 std::string quoted_text(const char* text);
 
 void tickdate_local(sqlite3_context* context, int argc, sqlite3_value** argv);
+void tickdate_iso(sqlite3_context* context, int argc, sqlite3_value** argv);
 void tickdate_fields(sqlite3_context* context, int argc, sqlite3_value** argv);
 void tickdate_value_of_text(sqlite3_context* context, int argc, sqlite3_value** argv);
 void tickdate_value_of_fields(sqlite3_context* context, int argc, sqlite3_value** argv);

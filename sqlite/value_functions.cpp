@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "iso.h"
 #include "item.h"
 #include "module.h"
 #include "scan.h"
@@ -61,10 +62,28 @@ void give_ambiguous(sqlite3_context* context, const tickdate_local_lookup& looku
     }
 }
 
+// The value at which the offset written with `reading` is in force.
+void give_pass_with_offset(sqlite3_context* context, const tickdate_local_lookup& lookup,
+                           const IsoTime& written, const std::string& words) {
+    const OffsetPass pass = pass_with_offset(std::bit_cast<LocalLookup>(lookup), written.reading,
+                                             written.offset_seconds);
+    if (pass.match == OffsetMatch::InForce) {
+        sqlite3_result_int(context, pass.value);
+    } else if (pass.match == OffsetMatch::NotInForce) {
+        char message[offset_message_size];
+        const std::size_t length = format_offset_not_in_force(message, written.offset_seconds);
+        fail(context, value_function, words + ": " + std::string(message, length));
+    } else {
+        fail(context, value_function, words + " has no time value under the rule");
+    }
+}
+
 // The time value of `reading` (year from 1900, month from 0) under the
-// rule at `rule_index`, as the policy at `rule_index + 1` asks.
+// rule at `rule_index`: the one its written offset names, when `written`
+// has one, else as the policy at `rule_index + 1` asks.
 void give_value(sqlite3_context* context, int argc, sqlite3_value** argv, int rule_index,
-                const tickdate_broken_down_time& reading, const std::string& words) {
+                const tickdate_broken_down_time& reading, const IsoTime* written,
+                const std::string& words) {
     const tickdate_zone* zone = rule_argument(context, argc, argv, rule_index, value_function);
     if (zone == nullptr) {
         return;
@@ -74,7 +93,9 @@ void give_value(sqlite3_context* context, int argc, sqlite3_value** argv, int ru
         return;
     }
     const tickdate_local_lookup lookup = tickdate_look_up_local(zone, &reading);
-    if (lookup.kind == TICKDATE_LOCAL_NONE) {
+    if (written != nullptr && written->has_offset) {
+        give_pass_with_offset(context, lookup, *written, words);
+    } else if (lookup.kind == TICKDATE_LOCAL_NONE) {
         fail(context, value_function, words + " has no time value under the rule");
     } else if (lookup.kind == TICKDATE_LOCAL_UNIQUE) {
         sqlite3_result_int(context, lookup.first_pass);
@@ -114,6 +135,44 @@ bool read_tickdate_date(const char* text, BrokenDownTime& reading) {
     return true;
 }
 
+// An ISO 8601 date and time, or a date alone, which is its midnight.
+IsoRead read_iso_date(const char* text, std::size_t length) {
+    static constexpr char midnight[] = "T00:00:00";
+    constexpr std::size_t date_length = 10;
+    if (length != date_length) {
+        return read_iso_time(text, length);
+    }
+    char date_time[date_length + sizeof midnight];
+    std::memcpy(date_time, text, date_length);
+    std::memcpy(date_time + date_length, midnight, sizeof midnight);
+    IsoRead read = read_iso_time(date_time, sizeof date_time - 1);
+    read.end = text + length;
+    return read;
+}
+
+const char* iso_error_words(IsoError error) {
+    switch (error) {
+        case IsoError::MissingPart:
+            return "it ends, or holds something else, before the seconds";
+        case IsoError::TextAfter:
+            return "text follows the time";
+        case IsoError::MonthOutOfRange:
+            return "the month is not 01 to 12";
+        case IsoError::DayOutOfRange:
+            return "the day is not one of its month";
+        case IsoError::HourOutOfRange:
+            return "the hour is not 00 to 23";
+        case IsoError::MinuteOutOfRange:
+            return "the minute is not 00 to 59";
+        case IsoError::SecondOutOfRange:
+            return "the second is not 00 to 59";
+        case IsoError::OffsetOutOfRange:
+            return "the offset's hours are not 00 to 23 or its minutes or seconds not 00 to 59";
+        default:
+            return "a digit other than 0 follows the nanoseconds";
+    }
+}
+
 }  // namespace
 
 void tickdate_value_of_text(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -123,15 +182,32 @@ void tickdate_value_of_text(sqlite3_context* context, int argc, sqlite3_value** 
         return;
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    BrokenDownTime reading;
-    if (type != SQLITE_TEXT || text == nullptr || !read_tickdate_date(text, reading)) {
-        fail(context, value_function,
-             (text == nullptr ? std::string("the argument") : quoted_text(text)) +
-                 " is not a date: month/day/year, with hours:minutes:seconds or without");
+    if (type != SQLITE_TEXT || text == nullptr) {
+        fail(context, value_function, "the date is not text");
         return;
     }
-    give_value(context, argc, argv, 1, std::bit_cast<tickdate_broken_down_time>(reading),
-               quoted_text(text));
+    const std::string words = quoted_text(text);
+    // tickdate's dates hold a "/", ISO 8601's never.
+    if (std::strchr(text, '/') == nullptr) {
+        const IsoRead read =
+            read_iso_date(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+        if (read.error != IsoError::None) {
+            fail(context, value_function,
+                 words + " is not an ISO 8601 date and time: " + iso_error_words(read.error));
+            return;
+        }
+        give_value(context, argc, argv, 1,
+                   std::bit_cast<tickdate_broken_down_time>(read.time.reading), &read.time, words);
+        return;
+    }
+    BrokenDownTime reading;
+    if (!read_tickdate_date(text, reading)) {
+        fail(context, value_function,
+             words + " is not a date: month/day/year, with hours:minutes:seconds or without");
+        return;
+    }
+    give_value(context, argc, argv, 1, std::bit_cast<tickdate_broken_down_time>(reading), nullptr,
+               words);
 }
 
 void tickdate_value_of_fields(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -161,7 +237,7 @@ void tickdate_value_of_fields(sqlite3_context* context, int argc, sqlite3_value*
     reading.tm_hour = fields[3];
     reading.tm_min = fields[4];
     reading.tm_sec = fields[5];
-    give_value(context, argc, argv, 6, reading, words);
+    give_value(context, argc, argv, 6, reading, nullptr, words);
 }
 
 }  // namespace tickdate::sqlite

@@ -1,7 +1,7 @@
 """The module agrees with tickdate: 10^5 random time values, and the values
 on both sides of every change of the clock from 1970 to 2037, under five
 rules, converted in one sqlite3 run per rule and compared with
-tickdate-lines, both ways."""
+tickdate-lines, both ways; and their ISO 8601 times read back to them."""
 
 import json
 import os
@@ -63,9 +63,15 @@ def test_values_and_readings_agree_with_tickdate(rule, tmp_path):
     out, err, status = run_shell(
         "CREATE TABLE v(ts INTEGER)", f".import {listing} v",
         f"SELECT tickdate_local(ts, '{rule}'), CASE WHEN ts < {LAST_READ_BACK} THEN "
-        f"tickdate_value(tickdate_local(ts, '{rule}'), '{rule}') END FROM v ORDER BY rowid")
+        f"tickdate_value(tickdate_local(ts, '{rule}'), '{rule}') END FROM v ORDER BY rowid",
+        # The offset written with each ISO 8601 time names its pass: every
+        # value comes back, those of the repeated hours too.
+        f"SELECT count(*) FROM v WHERE ts < {LAST_READ_BACK} AND "
+        f"tickdate_value(tickdate_iso(ts, '{rule}'), '{rule}') IS NOT ts")
     assert (err, status) == ("", 0)
-    rows = [line.split("|") for line in out.splitlines()]
+    *lines, iso_differ = out.splitlines()
+    assert iso_differ == "0"
+    rows = [line.split("|") for line in lines]
     readings = tickdate_lines(rule, listing.read_text())
     assert [row[0] for row in rows] == readings
     read_back = [reading for value, reading in zip(values, readings) if value < LAST_READ_BACK]

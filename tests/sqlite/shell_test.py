@@ -20,6 +20,18 @@ RESULTS = [
     ("SELECT tickdate_local(1000000000.99)", "9/8/2001 21:46:40"),
     ("SELECT tickdate_local(NULL), tickdate_local(1, NULL), tickdate_local(NULL, 'Europe/Berlin')",
      "||"),
+    ("SELECT tickdate_iso(1000000000), tickdate_iso(1067146200), tickdate_iso(1067149800), "
+     "tickdate_iso(1000000000, 'UTC0'), tickdate_iso(1000000000, 'IST-5:-30'), "
+     "tickdate_iso(1000000000.5, 'NST3:30NDT,3,2,0,7200,11,1,0,7200,1800'), tickdate_iso(NULL)",
+     "2001-09-08T21:46:40-04:00|2003-10-26T01:30:00-04:00|2003-10-26T01:30:00-05:00|"
+     "2001-09-09T01:46:40+00:00|2001-09-09T07:16:40+05:30|2001-09-08T22:46:40-03:00|"),
+    # ISO 8601 in: the offset names the pass, without it the policy does.
+    ("SELECT tickdate_value('2001-09-08T21:46:40-04:00'), "
+     "tickdate_value('2003-10-26T01:30:00-04:00'), tickdate_value('2003-10-26 01:30:00-05:00'), "
+     "tickdate_value('2003-10-26T01:30:00'), "
+     "tickdate_value('2003-10-26T01:30:00', 'EST5EDT', 'latest'), "
+     "tickdate_value('2001-09-08', 'UTC0'), tickdate_value('2001-09-09T01:46:40.999Z', 'UTC0')",
+     "1000000000|1067146200|1067149800|1067146200|1067149800|999907200|1000000000"),
     ("SELECT tickdate_fields(1000000000, f) FROM (SELECT 'year' AS f UNION ALL SELECT 'month' "
      "UNION ALL SELECT 'day' UNION ALL SELECT 'hour' UNION ALL SELECT 'minute' UNION ALL "
      "SELECT 'second' UNION ALL SELECT 'weekday' UNION ALL SELECT 'yearday' UNION ALL "
@@ -97,9 +109,26 @@ ERRORS = [
     ("SELECT tickdate_value('1/1/2001x')",
      "tickdate_value: \"1/1/2001x\" is not a date: month/day/year, with hours:minutes:seconds or "
      "without"),
-    ("SELECT tickdate_value(20010101)",
-     "tickdate_value: \"20010101\" is not a date: month/day/year, with hours:minutes:seconds or "
-     "without"),
+    ("SELECT tickdate_value(20010101)", "tickdate_value: the date is not text"),
+    ("SELECT tickdate_value('2003-10-26T01:30:00-06:00')",
+     "tickdate_value: \"2003-10-26T01:30:00-06:00\": offset -06:00 is not in force at that "
+     "reading"),
+    ("SELECT tickdate_value('2003-04-06T01:30:00-05:00')",
+     "tickdate_value: \"2003-04-06T01:30:00-05:00\": offset -05:00 is not in force at that "
+     "reading"),
+    ("SELECT tickdate_value('2001-09-09T01:46:40Z')",
+     "tickdate_value: \"2001-09-09T01:46:40Z\": offset +00:00 is not in force at that reading"),
+    ("SELECT tickdate_value('2001-02-29')",
+     "tickdate_value: \"2001-02-29\" is not an ISO 8601 date and time: the day is not one of its "
+     "month"),
+    ("SELECT tickdate_value('2001-09-08T21:46')",
+     "tickdate_value: \"2001-09-08T21:46\" is not an ISO 8601 date and time: it ends, or holds "
+     "something else, before the seconds"),
+    ("SELECT tickdate_value('2001-09-08T21:46:40 ')",
+     "tickdate_value: \"2001-09-08T21:46:40 \" is not an ISO 8601 date and time: text follows the "
+     "time"),
+    ("SELECT tickdate_value('1969-12-31T23:59:59')",
+     "tickdate_value: \"1969-12-31T23:59:59\" has no time value under the rule"),
     ("SELECT tickdate_value('1/1/1969')",
      "tickdate_value: \"1/1/1969\" has no time value under the rule"),
     ("SELECT tickdate_value(2039, 1, 1, 0, 0, 0)",
