@@ -186,11 +186,15 @@ void tickdate_value_of_text(sqlite3_context* context, int argc, sqlite3_value** 
         fail(context, value_function, "the date is not text");
         return;
     }
+    const auto length = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
+    if (std::strlen(text) != length) {
+        fail(context, value_function, "the date holds a zero byte");
+        return;
+    }
     const std::string words = quoted_text(text);
     // tickdate's dates hold a "/", ISO 8601's never.
     if (std::strchr(text, '/') == nullptr) {
-        const IsoRead read =
-            read_iso_date(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+        const IsoRead read = read_iso_date(text, length);
         if (read.error != IsoError::None) {
             fail(context, value_function,
                  words + " is not an ISO 8601 date and time: " + iso_error_words(read.error));

@@ -35,6 +35,13 @@ def test_every_function_with_python_values():
         "name_and_offset",)
 
 
+def test_the_entry_point_named_after_the_module():
+    connection = sqlite3.connect(":memory:")
+    connection.enable_load_extension(True)
+    connection.execute("SELECT load_extension(?, 'sqlite3_tickdate_init')", (MODULE,))
+    assert one(connection, "SELECT tickdate_local(1000000000)") == ("9/8/2001 21:46:40",)
+
+
 def test_errors_are_raised_with_their_message():
     connection = connect()
     with pytest.raises(sqlite3.OperationalError,

@@ -110,6 +110,8 @@ ERRORS = [
      "tickdate_value: \"1/1/2001x\" is not a date: month/day/year, with hours:minutes:seconds or "
      "without"),
     ("SELECT tickdate_value(20010101)", "tickdate_value: the date is not text"),
+    ("SELECT tickdate_value('1/1/2001' || char(0) || 'x')",
+     "tickdate_value: the date holds a zero byte"),
     ("SELECT tickdate_value('2003-10-26T01:30:00-06:00')",
      "tickdate_value: \"2003-10-26T01:30:00-06:00\": offset -06:00 is not in force at that "
      "reading"),
