@@ -22,19 +22,24 @@ INTEGER_DTYPES = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np
         (np.array([[0], [-(2**31) - 1]], np.int64), ValueError, "-2147483649 at index (1, 0)"),
         (np.array([2**64 - 1], np.uint64), ValueError, "18446744073709551615 at index 0"),
         ([0, 2**70], ValueError, "1180591620717411303424 at index 1"),
-        ([1.0], TypeError, "integer dtype, not float64"),
-        (np.array([np.nan]), TypeError, "convert it to pandas' 'Int64' first"),
-        ([True], TypeError, "integer dtype, not bool"),
-        (["1000000000"], TypeError, "integer dtype, not <U10"),
-        (np.array([1, 2.5], object), TypeError, "not float (2.5) at index 1"),
+        ([1.5], ValueError, "time value 1.5 at index 0 is not a whole number"),
+        (np.array([1, 2.5], object), ValueError, "time value 2.5 at index 1 is not a whole number"),
+        ([np.nan, -np.inf], ValueError, "time value -inf at index 1 lies outside the 32-bit range"),
+        ([True], TypeError, "integers, datetime64 or whole floats, not bool"),
+        (["1000000000"], TypeError, "integers, datetime64 or whole floats, not <U10"),
         (np.array([1, True], object), TypeError, "not bool (True) at index 1"),
-        (np.array(["2001-09-09"], "M8[D]"), TypeError, "integer dtype, not datetime64[D]"),
+        (np.array(["1900-01-01"], "M8[D]"), ValueError, "time value 1900-01-01 at index 0 lies outside"),
+        (np.array([0, 2**31], "M8[s]"), ValueError, "time value 2038-01-19T03:14:08 at index 1 lies outside"),
+        (np.array([-(2**31) * 10**3 - 1], "M8[ms]"), ValueError, "1901-12-13T20:45:51.999 at index 0 lies outside"),
+        ([2**31 * 10**6], ValueError, "2147483648000000 (us) at index 0 lies outside"),
+        (np.array([0], "M8[10ms]"), TypeError, "cast them to datetime64[ms] first"),
     ],
 )
 def test_refused_time_values(values, error, words):
-    for call in (ZONE.local_times, ZONE.local_datetime64):
+    unit = "us" if "(us)" in words else None
+    for call in (ZONE.local_times, ZONE.local_datetime64, ZONE.local_fields):
         with pytest.raises(error, match=None) as raised:
-            call(values)
+            call(values, unit=unit)
         assert words in str(raised.value)
 
 

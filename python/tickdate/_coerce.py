@@ -57,7 +57,7 @@ def _out_of_range(array):
     return (array < INT32_MIN) | (array > INT32_MAX)
 
 
-def _position(flat_index, shape):
+def position(flat_index, shape):
     """" at index ..." for an element of an array of `shape`, or nothing for
     a scalar."""
     index = np.unravel_index(flat_index, shape)
@@ -70,7 +70,7 @@ def outside_error(array, what, offset=0, shape=None):
     first = int(np.flatnonzero(_out_of_range(array))[0])
     shape = array.shape if shape is None else shape
     return ValueError(
-        f"tickdate: {what} {array.reshape(-1)[first]}{_position(offset + first, shape)} lies outside the 32-bit "
+        f"tickdate: {what} {array.reshape(-1)[first]}{position(offset + first, shape)} lies outside the 32-bit "
         "range -2147483648..2147483647 (errors='coerce' makes it a missing value)"
     )
 
@@ -135,7 +135,7 @@ def as_int32(values, errors, what="time value"):
     )
 
 
-def _numbers_of_objects(array, unknown, what):
+def numbers_of_objects(array, unknown, what):
     """The numbers of an object array, as an object array of ints, with its
     missing values marked in `unknown` (and 0 in their place); a float is
     taken when whole, else kept, and the mask returned marks the finite
@@ -148,7 +148,7 @@ def _numbers_of_objects(array, unknown, what):
         elif isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer, float, np.floating)):
             raise TypeError(
                 f"tickdate: {what}s must be numbers or missing values, not {type(value).__name__} ({value!r})"
-                + _position(np.ravel_multi_index(index, array.shape) if array.ndim else 0, array.shape)
+                + position(np.ravel_multi_index(index, array.shape) if array.ndim else 0, array.shape)
             )
         elif isinstance(value, (float, np.floating)) and not float(value).is_integer():
             numbers[index] = float(value)
@@ -190,7 +190,7 @@ def _numbers_of_field(array, unknown, what):
     """The numbers of an object or float field, 0 where missing (marked in
     `unknown`), and a mask of the finite ones that are not whole."""
     if array.dtype.kind == "O":
-        return _numbers_of_objects(array, unknown, what)
+        return numbers_of_objects(array, unknown, what)
     unknown |= np.isnan(array)
     array = np.where(unknown, 0, array)
     return array, np.isfinite(array) & (array != np.trunc(array))
@@ -204,7 +204,7 @@ def _field_in_32_bits(array, unknown, not_whole, errors, what):
     if errors == "raise" and not_whole is not None and not_whole.any():
         first = int(np.flatnonzero(not_whole)[0])
         raise ValueError(
-            f"tickdate: {what} {array.reshape(-1)[first]}{_position(first, array.shape)} is not a whole number "
+            f"tickdate: {what} {array.reshape(-1)[first]}{position(first, array.shape)} is not a whole number "
             "(errors='coerce' makes its reading missing)"
         )
     if errors == "raise" and outside.any():

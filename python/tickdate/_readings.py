@@ -11,8 +11,9 @@ import numpy as np
 
 from . import _library
 from ._batches import checked
-from ._coerce import INT32_MAX, check_errors, for_library, is_missing, is_missing_field, reading_field
+from ._coerce import INT32_MAX, INT32_MIN, check_errors, for_library, is_missing, is_missing_field, reading_field
 from ._types import LOCAL_TIME_DTYPE, LocalTime
+from ._values import UNITS_PER_SECOND
 
 _c = _library.library
 
@@ -56,6 +57,32 @@ def reading_records(readings, hint, errors):
     _need_reading_fields(readings.dtype.names)
     columns = {name: readings[name] for name in LOCAL_TIME_DTYPE.names if name in readings.dtype.names}
     return _records_of_columns(columns, hint, errors)
+
+
+def carries_hints(readings):
+    """Whether `readings` are fields with ``tm_isdst``, each reading's hint."""
+    if isinstance(readings, collections.abc.Mapping) or hasattr(readings, "columns"):
+        return "tm_isdst" in readings.keys()
+    names = getattr(getattr(readings, "dtype", None), "names", None)
+    return isinstance(readings, LocalTime) or (names is not None and "tm_isdst" in names)
+
+
+def readings_shown(readings):
+    """`readings` as an error shows them: datetime64 as such, else None."""
+    readings = _as_array_form(readings)
+    if getattr(getattr(readings, "dtype", None), "kind", None) == "M":
+        return np.asarray(readings)
+    return None
+
+
+def moved_seconds(seconds, shift):
+    """The seconds fields `seconds` moved by `shift`, which the library
+    carries into the other fields; a sum outside 32 bits is refused, never
+    wrapped."""
+    moved = seconds.astype(np.int64) + shift
+    if moved.size and (moved.min() < INT32_MIN or moved.max() > INT32_MAX):
+        raise ValueError(f"tickdate: a reading moved by {shift} seconds lies outside 32 bits of seconds")
+    return moved.astype(np.int32)
 
 
 def _as_array_form(reading):
@@ -108,10 +135,6 @@ def _with_hint(records, hint):
     return records
 
 
-#: How many of each unit of a second or less make a second.
-_UNITS_PER_SECOND = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15, "as": 10**18}
-
-
 def _seconds_of_fine_units(readings):
     """Whole seconds since 1970 of datetime64 readings in seconds or a finer
     unit, and where they lie inside 0 to INT32_MAX. numpy's cast rounds a
@@ -121,7 +144,7 @@ def _seconds_of_fine_units(readings):
     here."""
     raw = readings.view(np.int64)
     unit, count = np.datetime_data(readings.dtype)
-    per_second = _UNITS_PER_SECOND[unit]
+    per_second = UNITS_PER_SECOND[unit]
     common = math.gcd(count, per_second)
     numerator, denominator = count // common, per_second // common
     whole, part = np.divmod(np.maximum(raw, 0), denominator)
