@@ -20,6 +20,8 @@ FRACTION_FIELDS_DTYPE = np.dtype(_BEFORE_FRACTION + _FRACTION + _AFTER_FRACTION)
 
 _COPIED = (("day", "tm_mday"), ("hour", "tm_hour"), ("minute", "tm_min"), ("second", "tm_sec"))
 _MOVED = (("year", "tm_year", 1900), ("month", "tm_mon", 1), ("dayofyear", "tm_yday", 1))
+# tm_wday counts from Sunday, pandas' dayofweek from Monday.
+_MONDAY_FIRST = np.array([6, 0, 1, 2, 3, 4, 5], np.int8)
 
 
 def local_fields(zone_pointer, library, values, errors, out):
@@ -56,7 +58,7 @@ def _renumbered(records, walls, seconds, target):
         np.copyto(target[name], records[field], casting="unsafe")
     for name, field, first in _MOVED:
         np.add(records[field], first, out=target[name], casting="unsafe")
-    np.remainder(records["tm_wday"] + 6, 7, out=target["dayofweek"], casting="unsafe")
+    np.take(_MONDAY_FIRST, records["tm_wday"], out=target["dayofweek"], mode="clip")
     np.greater(records["tm_isdst"], 0, out=target["is_dst"])
     np.subtract(walls, seconds, out=target["utc_offset"], casting="unsafe")
 

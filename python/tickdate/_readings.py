@@ -59,6 +59,64 @@ def reading_records(readings, hint, errors):
     return _records_of_columns(columns, hint, errors)
 
 
+# Naive datetime64 readings are made into records a piece at a time, each
+# looked up while it is still in the cache.
+_PIECE = 1 << 16
+
+
+def record_pieces(readings, hint, errors):
+    """The records of `readings` as the library reads them, with the hint:
+    their shape, and (start, records) for each piece in C order. Naive
+    datetime64 readings of seconds or of a finer unit (of one step) are made
+    a piece at a time; any other form at once, by reading_records()."""
+    array = _datetime64_readings(readings)
+    if array is None:
+        records = reading_records(readings, hint, errors)
+        return records.shape, iter([(0, records.reshape(-1))])
+    check_errors(errors)
+    flags = None if hint is None else _hint_flags(hint, array.shape).reshape(-1)
+    return array.shape, _pieces_of_datetime64(array, flags)
+
+
+def _datetime64_readings(readings):
+    """`readings` as a C-ordered datetime64 array of seconds or a finer unit
+    of one step, or None for any other form."""
+    readings = _as_array_form(readings)
+    if np.ma.isMaskedArray(readings) or getattr(getattr(readings, "dtype", None), "kind", None) != "M":
+        return None
+    unit, count = np.datetime_data(readings.dtype)
+    return np.ascontiguousarray(readings) if unit in UNITS_PER_SECOND and count == 1 else None
+
+
+def _pieces_of_datetime64(array, flags):
+    """The records of each piece of `array`: the calendar fields of its whole
+    seconds under UTC, which the library's own calendar gives (a reading
+    before 1970 or past 32 bits, or NaT, gets fields that have none)."""
+    per_second = UNITS_PER_SECOND[np.datetime_data(array.dtype)[0]]
+    flat = array.reshape(-1).view(np.int64)
+    size = min(_PIECE, flat.size)
+    seconds, records = np.empty(size, np.int64), np.empty(size, LOCAL_TIME_DTYPE)
+    for start in range(0, flat.size, _PIECE):
+        raw = flat[start : start + _PIECE]
+        piece_seconds, piece_records = seconds[: raw.size], records[: raw.size]
+        np.floor_divide(raw, per_second, out=piece_seconds)
+        checked(
+            _c.tickdate_local_times_of_int64(
+                _UTC_POINTER, piece_seconds.ctypes.data, raw.size, piece_records.ctypes.data, None
+            )
+        )
+        piece_records["tm_isdst"] = 1 if flags is None else flags[start : start + _PIECE]
+        yield start, piece_records
+
+
+def subset_records(readings, indices, errors):
+    """The records of the readings at flat `indices` alone."""
+    array = _datetime64_readings(readings)
+    if array is not None:
+        return reading_records(array.reshape(-1)[indices], None, errors)
+    return reading_records(readings, None, errors).reshape(-1)[indices]
+
+
 def carries_hints(readings):
     """Whether `readings` are fields with ``tm_isdst``, each reading's hint."""
     if isinstance(readings, collections.abc.Mapping) or hasattr(readings, "columns"):
@@ -128,11 +186,15 @@ def _records_of_columns(columns, hint, errors):
 
 def _with_hint(records, hint):
     if hint is not None:
-        hint = np.asarray(hint)
-        if hint.dtype.kind not in "biu":
-            raise TypeError(f"tickdate: a hint is an integer or a bool, not {hint.dtype}")
-        records["tm_isdst"] = np.broadcast_to(hint != 0, records.shape)
+        records["tm_isdst"] = _hint_flags(hint, records.shape)
     return records
+
+
+def _hint_flags(hint, shape):
+    hint = np.asarray(hint)
+    if hint.dtype.kind not in "biu":
+        raise TypeError(f"tickdate: a hint is an integer or a bool, not {hint.dtype}")
+    return np.broadcast_to(hint != 0, shape)
 
 
 def _seconds_of_fine_units(readings):

@@ -13,7 +13,7 @@ from ._batches import checked, converted_pieces, result_array, wall_readings
 from ._coerce import int32, is_missing
 from ._foreign import check_tz, foreign_message, tz_bytes
 from ._policies import checked_policies, chosen_values, reading_words
-from ._readings import carries_hints, moved_seconds, reading_records, readings_shown
+from ._readings import carries_hints, moved_seconds, readings_shown, record_pieces, subset_records
 from ._types import LOCAL_TIME_DTYPE, LOOKUP_DTYPE, ForeignTzWarning, LocalKind, LocalTime, Lookup, Rule
 from ._values import time_values
 
@@ -291,26 +291,23 @@ class Zone:
         ...
         ValueError: tickdate: the reading 2003-10-26T01:30 at index 0 is repeated: the clock shows it twice, at 1067146200 and 1067149800 (ambiguous='earliest', 'latest', 'NaT' or a bool array chooses)
         """
-        records = reading_records(readings, hint, errors)
         if hint is not None or (ambiguous is None and nonexistent is None and carries_hints(readings)):
             if ambiguous is not None or nonexistent is not None:
                 raise ValueError("tickdate: a hint, or ambiguous= and nonexistent=, not both")
-            values = result_array(out, records.shape, np.int32, readings)
-            checked(_c.tickdate_times_of_local(self._pointer, records.ctypes.data, records.size, values.ctypes.data))
-            return values
+            return self._batch_of_readings(_c.tickdate_times_of_local, readings, hint, errors, np.int32, out)
+        lookups = self.look_up_locals(readings, errors)
+        values = result_array(out, lookups.shape, np.int32, readings)
         policies = checked_policies(
-            "raise" if ambiguous is None else ambiguous, "raise" if nonexistent is None else nonexistent, records.shape
+            "raise" if ambiguous is None else ambiguous, "raise" if nonexistent is None else nonexistent, lookups.shape
         )
-        values = result_array(out, records.shape, np.int32, readings)
 
         def shifted_lookups(indices, seconds):
-            moved = records.reshape(-1)[indices]
+            moved = subset_records(readings, indices, errors)
             moved["tm_sec"] = moved_seconds(moved["tm_sec"], seconds)
             return self.look_up_locals(moved)
 
-        words = reading_words(readings_shown(readings), records.shape)
-        chosen = chosen_values(self.look_up_locals(records).reshape(-1), *policies, words, shifted_lookups)
-        values.reshape(-1)[...] = chosen
+        words = reading_words(readings_shown(readings), lookups.shape)
+        values.reshape(-1)[...] = chosen_values(lookups.reshape(-1), *policies, words, shifted_lookups)
         return values
 
     def time_of_local(
@@ -345,10 +342,17 @@ class Zone:
         >>> Zone().look_up_locals(np.array(["2003-04-06T01:30"], "M8[s]"))["kind"]
         array([1], dtype=int32)
         """
-        records = reading_records(readings, None, errors)
-        lookups = result_array(out, records.shape, LOOKUP_DTYPE, readings)
-        checked(_c.tickdate_look_up_locals(self._pointer, records.ctypes.data, records.size, lookups.ctypes.data))
-        return lookups
+        return self._batch_of_readings(_c.tickdate_look_up_locals, readings, None, errors, LOOKUP_DTYPE, out)
+
+    def _batch_of_readings(self, batch, readings, hint, errors, dtype, out):
+        """The results of `batch` for the records of `readings`, piece by piece,
+        into `out` or a new array of `dtype` and the readings' shape."""
+        shape, pieces = record_pieces(readings, hint, errors)
+        results = result_array(out, shape, dtype, readings)
+        flat = results.reshape(-1)
+        for start, records in pieces:
+            checked(batch(self._pointer, records.ctypes.data, records.size, flat[start:].ctypes.data))
+        return results
 
     def look_up(self, reading: typing.Any) -> Lookup:
         """The :class:`Lookup` of one reading: unique, skipped or repeated, with
