@@ -116,7 +116,7 @@ def local_datetimes(
     dtype: object
     """
     array, index = _array_of(values)
-    walls = zone.local_datetime64(array, errors, unit=unit).astype("datetime64[ns]")
+    walls = zone.local_datetime64(array, errors, unit=unit).astype("datetime64[ns]", copy=False)
     name = getattr(values, "name", None)
     if not tz_aware:
         return _pandas.Series(walls, index=index, name=name)
