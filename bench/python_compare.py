@@ -3,8 +3,7 @@
 values, outputs compared first, then timed; and a Dask cluster of one
 worker process against one of two.
 
-    TICKDATE_LIBRARY=build/release/timemodel/libtickdate.so.2 \
-        /usr/bin/python3 bench/python_compare.py [VALUES [DASK_VALUES]]
+    TICKDATE_LIBRARY=build/release/timemodel/libtickdate.so.2 /usr/bin/python3 bench/python_compare.py [VALUES [DASK_VALUES]]
 
 VALUES (10**7 by default) are instants of 2007-2037, where
 EST5EDT,3,2,0,7200,11,1,0,7200,3600 agrees with the zone database's
