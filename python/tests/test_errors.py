@@ -22,8 +22,8 @@ INTEGER_DTYPES = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np
         (np.array([[0], [-(2**31) - 1]], np.int64), ValueError, "-2147483649 at index (1, 0)"),
         (np.array([2**64 - 1], np.uint64), ValueError, "18446744073709551615 at index 0"),
         ([0, 2**70], ValueError, "1180591620717411303424 at index 1"),
-        ([1.5], ValueError, "time value 1.5 at index 0 is not a whole number"),
-        (np.array([1, 2.5], object), ValueError, "time value 2.5 at index 1 is not a whole number"),
+        ([1.5], ValueError, "time value 1.5 at index 0 is a float that is not a whole number"),
+        (np.array([1, 2.5], object), ValueError, "time value 2.5 at index 1 is a float that is not a whole number"),
         ([np.nan, -np.inf], ValueError, "time value -inf at index 1 lies outside the 32-bit range"),
         ([True], TypeError, "integers, datetime64 or whole floats, not bool"),
         (["1000000000"], TypeError, "integers, datetime64 or whole floats, not <U10"),
@@ -62,6 +62,11 @@ def test_coerced_out_of_range_values_have_no_local_time():
     ]
     assert ZONE.local_times(values, errors="coerce")["tm_mday"].tolist() == [8, 0, 0, 0]
     assert ZONE.local_datetime64([10**9, 2**70], errors="coerce")[1:].tolist() == [None]
+    floats = np.array([10.0**9, 1.5, np.inf, np.nan, 2.0**63])
+    assert ZONE.local_fields(floats, errors="coerce")["day"].tolist() == [8, 0, 0, 0, 0]
+    outside = np.array(["1901-12-13T20:45:51", "2001-09-09T01:46:40", "2038-01-19T03:14:08"], "M8[s]")
+    assert ZONE.local_times(outside.astype("M8[D]"), errors="coerce")["tm_mday"].tolist() == [0, 8, 18]
+    assert ZONE.local_datetime64(outside, errors="coerce").astype(str).tolist() == ["NaT", "2001-09-08T21:46:40", "NaT"]
     with pytest.raises(ValueError, match="errors must be 'raise' or 'coerce'"):
         ZONE.local_times(values, errors="ignore")
 

@@ -105,8 +105,8 @@ def _whole_numbers(array, errors, per_second, unit):
         number = numbers.reshape(-1)[first]
         if not_whole.reshape(-1)[first]:
             raise ValueError(
-                f"tickdate: time value {number}{position(first, array.shape)} is not a whole number "
-                "(errors='coerce' makes it a missing value)"
+                f"tickdate: time value {number}{position(first, array.shape)} is a float that is not a whole "
+                "number (errors='coerce' makes it a missing value)"
             )
         raise outside_error(TimeValues(array, per_second, unit, None, None), number, first)
     missing |= bad

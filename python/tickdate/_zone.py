@@ -14,7 +14,7 @@ from ._coerce import int32, is_missing
 from ._foreign import check_tz, foreign_message, tz_bytes
 from ._policies import checked_policies, chosen_values, reading_words
 from ._readings import carries_hints, moved_seconds, readings_shown, record_pieces, subset_records
-from ._types import LOCAL_TIME_DTYPE, LOOKUP_DTYPE, ForeignTzWarning, LocalKind, LocalTime, Lookup, Rule
+from ._types import LOCAL_TIME_DTYPE, LOOKUP_DTYPE, ForeignTzWarning, LocalKind, LocalTime, Lookup, Rule, TzReport
 from ._values import time_values
 
 Unit = typing.Optional[str]
@@ -63,7 +63,7 @@ class Zone:
     __module__ = "tickdate"
     __slots__ = ("_zone", "_pointer", "_rule")
 
-    def __init__(self, tz=None, foreign="raise"):
+    def __init__(self, tz: typing.Union[str, bytes, Rule, None] = None, foreign: str = "raise") -> None:
         if foreign not in ("raise", "allow"):
             raise ValueError(f"tickdate: foreign must be 'raise' or 'allow', not {foreign!r}")
         self._zone = _library.CZone()
@@ -82,7 +82,7 @@ class Zone:
         self._rule = Rule._from_c(_c.tickdate_zone_rule_of(self._pointer))
 
     @staticmethod
-    def check(tz):
+    def check(tz: typing.Union[str, bytes, None]) -> TzReport:
         """What tickdate makes of the ``TZ`` text `tz` (``str`` or ``bytes``,
         ``None``: not set), as a :class:`TzReport`: the rule read, the part
         ignored, the marks of other programs' syntax and the numbers that do
@@ -99,18 +99,30 @@ class Zone:
         return check_tz(tz)
 
     @property
-    def rule(self):
-        """The zone's :class:`Rule`, as the library holds it."""
+    def rule(self) -> Rule:
+        """The zone's :class:`Rule`, as the library holds it.
+
+        >>> Zone("UTC0").rule.dst_name
+        ''
+        """
         return self._rule
 
     @property
-    def daylight_flag(self):
-        """1 when the zone has daylight saving, else 0."""
+    def daylight_flag(self) -> int:
+        """1 when the zone has daylight saving, else 0.
+
+        >>> Zone().daylight_flag, Zone("UTC0").daylight_flag
+        (1, 0)
+        """
         return int(_c.tickdate_zone_daylight_flag(self._pointer))
 
     @property
-    def offset_seconds(self):
-        """The standard-time offset in seconds west of UTC that the conversions use."""
+    def offset_seconds(self) -> int:
+        """The standard-time offset in seconds west of UTC that the conversions use.
+
+        >>> Zone("CET-1").offset_seconds
+        -3600
+        """
         return int(_c.tickdate_zone_offset_seconds(self._pointer))
 
     def __reduce__(self):
