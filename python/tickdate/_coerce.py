@@ -69,9 +69,13 @@ def outside_error(array, what, offset=0, shape=None):
     `shape` place a piece of a larger array in its message."""
     first = int(np.flatnonzero(_out_of_range(array))[0])
     shape = array.shape if shape is None else shape
+    return outside_message(what, array.reshape(-1)[first], position(offset + first, shape))
+
+
+def outside_message(what, shown, where):
     return ValueError(
-        f"tickdate: {what} {array.reshape(-1)[first]}{position(offset + first, shape)} lies outside the 32-bit "
-        "range -2147483648..2147483647 (errors='coerce' makes it a missing value)"
+        f"tickdate: {what} {shown}{where} lies outside the 32-bit range -2147483648..2147483647 "
+        "(errors='coerce' makes it a missing value)"
     )
 
 
@@ -93,46 +97,6 @@ def narrowed(array, errors, what, into=None, offset=0, shape=None):
         return array.astype(np.int32, order="C")
     np.copyto(into, array, casting="unsafe")
     return into
-
-
-def _from_objects(array, errors, what):
-    """An object array of Python integers and missing values as int32, -1 for
-    the missing ones."""
-    flat = array.ravel(order="C")
-    result = np.empty(flat.shape, np.int32)
-    for index, value in enumerate(flat):
-        if is_missing(value):
-            result[index] = -1
-            continue
-        if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer)):
-            raise TypeError(
-                f"tickdate: {what}s must be integers or None, not {type(value).__name__} ({value!r}) at index {index}"
-            )
-        if INT32_MIN <= value <= INT32_MAX:
-            result[index] = value
-        elif errors == "raise":
-            raise ValueError(
-                f"tickdate: {what} {value} at index {index} lies outside the 32-bit range "
-                "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
-            )
-        else:
-            result[index] = -1
-    return result.reshape(array.shape)
-
-
-def as_int32(values, errors, what="time value"):
-    check_errors(errors)
-    array = np.asarray(values)
-    if array.size == 0 and not isinstance(values, np.ndarray):
-        return np.zeros(array.shape, np.int32)
-    if array.dtype.kind in "iu":
-        return narrowed(array, errors, what)
-    if array.dtype.kind == "O":
-        return _from_objects(array, errors, what)
-    raise TypeError(
-        f"tickdate: {what}s must have an integer dtype, not {array.dtype}"
-        + (" (a float column with NaN: convert it to pandas' 'Int64' first)" if array.dtype.kind == "f" else "")
-    )
 
 
 def numbers_of_objects(array, unknown, what):

@@ -7,12 +7,11 @@ import typing
 
 import numpy as np
 
-from ._coerce import INT32_MAX, INT32_MIN, check_errors, numbers_of_objects, position
+from ._coerce import INT32_MAX, INT32_MIN, check_errors, numbers_of_objects, outside_message, position
 
 #: How many of each unit of a second or less make a second.
 UNITS_PER_SECOND = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15, "as": 10**18}
 INTEGER_UNITS = ("s", "ms", "us", "ns")
-_RANGE = "the 32-bit range -2147483648..2147483647 (errors='coerce' makes it a missing value)"
 
 
 class TimeValues(typing.NamedTuple):
@@ -34,7 +33,7 @@ def outside_error(values, raw, flat_index):
         shown = str(np.array(raw, np.int64).view(values.datetimes)[()])
     else:
         shown = str(raw) if values.per_second == 1 else f"{raw} ({values.unit})"
-    return ValueError(f"tickdate: time value {shown}{position(flat_index, values.array.shape)} lies outside {_RANGE}")
+    return outside_message("time value", shown, position(flat_index, values.array.shape))
 
 
 def time_values(values, unit, errors):
@@ -96,9 +95,11 @@ def _whole_numbers(array, errors, per_second, unit):
         numbers = np.where(missing, 0, array)
         not_whole = np.isfinite(numbers) & (numbers != np.trunc(numbers))
     limit = float(2**63)
-    outside = np.asarray([not (-limit <= number < limit) for number in numbers.reshape(-1)], bool).reshape(
-        array.shape
-    ) if array.dtype.kind == "O" else ~np.isfinite(numbers) | (np.abs(numbers) >= limit)
+    if array.dtype.kind == "O":
+        outside = np.array([not -limit <= number < limit for number in numbers.reshape(-1)], bool)
+        outside = outside.reshape(array.shape)
+    else:
+        outside = ~np.isfinite(numbers) | (np.abs(numbers) >= limit)
     bad = not_whole | outside
     if errors == "raise" and bad.any():
         first = int(np.flatnonzero(bad)[0])

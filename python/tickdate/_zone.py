@@ -307,6 +307,10 @@ class Zone:
             if ambiguous is not None or nonexistent is not None:
                 raise ValueError("tickdate: a hint, or ambiguous= and nonexistent=, not both")
             return self._batch_of_readings(_c.tickdate_times_of_local, readings, hint, errors, np.int32, out)
+        return self._times_by_policies(readings, errors, ambiguous, nonexistent, out)
+
+    def _times_by_policies(self, readings, errors, ambiguous, nonexistent, out):
+        """times_of_local() under pandas' policies, over one batch of lookups."""
         lookups = self.look_up_locals(readings, errors)
         values = result_array(out, lookups.shape, np.int32, readings)
         policies = checked_policies(
