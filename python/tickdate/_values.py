@@ -43,8 +43,9 @@ def time_values(values, unit, errors):
         raise ValueError(f"tickdate: unit must be one of {', '.join(map(repr, INTEGER_UNITS))}, not {unit!r}")
     if getattr(getattr(values, "dtype", None), "tz", None) is not None:
         # A tz-aware pandas column: its instants, in UTC, which its array
-        # holds as int64 nanoseconds (NaT the minimum, as datetime64 has it).
-        values = np.asarray(values.array.asi8).view("M8[ns]")
+        # holds as int64 counts of its unit (NaT the minimum, as datetime64
+        # has it; pandas before 2.0 knows nanoseconds only).
+        values = np.asarray(values.array.asi8).view(f"M8[{getattr(values.dtype, 'unit', 'ns')}]")
     masked = None
     if np.ma.isMaskedArray(values):
         masked = np.ma.getmaskarray(values)
