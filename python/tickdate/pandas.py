@@ -176,21 +176,25 @@ class TickdateAccessor:
 
     __module__ = "tickdate.pandas"
 
-    def __init__(self, series):
+    def __init__(self, series: _pandas.Series) -> None:
         self._series = series
 
-    def local_datetimes(self, zone, errors="raise", *, unit=None, tz_aware=False):
+    def local_datetimes(
+        self, zone, errors: str = "raise", *, unit: _typing.Optional[str] = None, tz_aware: bool = False
+    ) -> _pandas.Series:
         """:func:`local_datetimes` of the Series."""
         return local_datetimes(self._series, zone, errors, unit=unit, tz_aware=tz_aware)
 
-    def local_fields(self, zone, errors="raise", *, unit=None):
+    def local_fields(self, zone, errors: str = "raise", *, unit: _typing.Optional[str] = None) -> _pandas.DataFrame:
         """:func:`local_fields` of the Series."""
         return local_fields(self._series, zone, errors, unit=unit)
 
-    def local_times(self, zone, errors="raise", *, unit=None):
+    def local_times(self, zone, errors: str = "raise", *, unit: _typing.Optional[str] = None) -> _pandas.DataFrame:
         """:func:`local_times` of the Series."""
         return local_times(self._series, zone, errors, unit=unit)
 
-    def times_of_local(self, zone, ambiguous="raise", nonexistent="raise", errors="raise"):
+    def times_of_local(
+        self, zone, ambiguous: _typing.Any = "raise", nonexistent: _typing.Any = "raise", errors: str = "raise"
+    ) -> _pandas.Series:
         """:func:`times_of_local` of the Series' readings."""
         return times_of_local(self._series, zone, ambiguous, nonexistent, errors)
