@@ -32,6 +32,7 @@ INTEGER_DTYPES = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np
         (np.array([0, 2**31], "M8[s]"), ValueError, "time value 2038-01-19T03:14:08 at index 1 lies outside"),
         (np.array([-(2**31) * 10**3 - 1], "M8[ms]"), ValueError, "1901-12-13T20:45:51.999 at index 0 lies outside"),
         ([2**31 * 10**6], ValueError, "2147483648000000 (us) at index 0 lies outside"),
+        (np.array([0, 2**63 + 5], np.uint64), ValueError, "9223372036854775813 (us) at index 1 lies outside"),
         (np.array([0], "M8[10ms]"), TypeError, "cast them to datetime64[ms] first"),
     ],
 )

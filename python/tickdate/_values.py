@@ -73,8 +73,11 @@ def time_values(values, unit, errors):
 def _as_int64(array, errors, unit):
     """Integer counts of `unit` as int64; an unsigned one past int64 lies far
     outside 32 bits of seconds."""
-    if array.dtype == np.uint64 and array.size and array.max() > np.iinfo(np.int64).max:
-        far = array > np.iinfo(np.int64).max
+    # Compared as uint64: numpy would compare a Python int with them as floats,
+    # which cannot tell 2^63 - 1 from 2^63 + 5.
+    int64_max = np.uint64(np.iinfo(np.int64).max)
+    if array.dtype == np.uint64 and array.size and array.max() > int64_max:
+        far = array > int64_max
         if errors == "raise":
             first = int(np.flatnonzero(far)[0])
             raise outside_error(TimeValues(array, 0, unit, None, None), array.reshape(-1)[first], first)
