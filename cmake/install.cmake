@@ -104,8 +104,8 @@ endforeach()
 # looks).
 if(TICKDATE_SHARED_LIBRARY)
     set(TICKDATE_PYTHON_PACKAGE python3-tickdate)
-    set(python_modules __init__.py _batches.py _coerce.py _foreign.py _library.py _readings.py _types.py _zone.py
-        pandas.py)
+    set(python_modules __init__.py _batches.py _coerce.py _fields.py _foreign.py _library.py _policies.py
+        _readings.py _types.py _values.py _zone.py pandas.py py.typed)
     list(TRANSFORM python_modules PREPEND ${PROJECT_SOURCE_DIR}/python/tickdate/)
     install(FILES ${python_modules}
         DESTINATION lib/python3/dist-packages/tickdate COMPONENT python EXCLUDE_FROM_ALL)
