@@ -5,12 +5,15 @@ worker process against one of two.
 
     TICKDATE_LIBRARY=build/release/timemodel/libtickdate.so.2 /usr/bin/python3 bench/python_compare.py [VALUES [DASK_VALUES]]
 
-VALUES (10**7 by default) are time values of 2007-2037, as int64, where
+VALUES (10**7 by default) are instants of 2007-2037, where
 EST5EDT,3,2,0,7200,11,1,0,7200,3600 agrees with the zone database's
-America/New_York; DASK_VALUES (10**8) are made and converted on the
-workers. Each timing is the best of three runs (the datetime.fromtimestamp
-loop runs once); the figures are wall-clock nanoseconds per value and the
-ratios of the other's time to tickdate's.
+America/New_York: as int64 seconds, and as a tz-aware (UTC)
+``datetime64[ns]`` Series with a part of a second; the readings converted
+back are their naive local readings, every second of the days the clock
+changes among them. DASK_VALUES (10**8) are made and converted on the
+workers. Each timing is the best of three runs (the
+datetime.fromtimestamp loop runs once); the figures are wall-clock
+nanoseconds per value and the ratios of the other's time to tickdate's.
 """
 
 import datetime
@@ -26,10 +29,13 @@ import pandas
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "python"))
 
 import tickdate  # noqa: E402
+import tickdate.pandas  # noqa: E402
 
 RULE = "EST5EDT,3,2,0,7200,11,1,0,7200,3600"
 ZONE_NAME = "America/New_York"
 START, END = 1167609600, 2145916800  # 2007-01-01 and 2038-01-01 UTC
+PANDAS_FIELDS = ("year", "month", "day", "hour", "minute", "second", "microsecond", "nanosecond")
+PANDAS_FIELDS += ("dayofweek", "dayofyear")
 
 
 def best_of(function, runs=3):
@@ -43,73 +49,131 @@ def best_of(function, runs=3):
 
 def line(what, ours, theirs, count):
     print(
-        f"{what:<58} {ours / count * 1e9:7.1f} ns  vs {theirs / count * 1e9:7.1f} ns  "
+        f"{what:<74} {ours / count * 1e9:7.1f} ns  vs {theirs / count * 1e9:7.1f} ns  "
         f"ratio {theirs / ours:6.1f}x",
         flush=True,
     )
 
 
-def pandas_local(values):
-    return pandas.to_datetime(values, unit="s", utc=True).tz_convert(ZONE_NAME).tz_localize(None)
+def spread(indices):
+    return START + (indices * 2654435761) % (END - START)
 
 
-def pandas_fields(values):
-    local = pandas.to_datetime(values, unit="s", utc=True).tz_convert(ZONE_NAME)
-    return (
-        local.year, local.month, local.day, local.hour, local.minute, local.second, local.dayofweek, local.dayofyear
-    )
+def instants(values):
+    """The values as a tz-aware UTC Series of datetime64[ns], each with a
+    part of a second."""
+    parts = (np.arange(values.size, dtype=np.int64) * 7919) % 10**9
+    return pandas.Series((values * 10**9 + parts).view("M8[ns]")).dt.tz_localize("UTC")
+
+
+def readings_of(walls):
+    """Naive local readings: `walls`, with every second from 00:59:00 to
+    03:00:59 of the days the clock changes in 2007-2037 spread among them."""
+    days = [
+        datetime.date(year, month, day)
+        for year in range(2007, 2038)
+        for month, first in ((3, 8), (11, 1))
+        for day in range(first, first + 7)
+        if datetime.date(year, month, day).weekday() == 6
+    ]
+    changes = ((np.array(days, "M8[s]") + np.timedelta64(59 * 60, "s"))[:, None] + np.arange(7320)).reshape(-1)
+    readings = walls.to_numpy().copy()
+    step = max(1, readings.size // changes.size)
+    readings[::step][: changes.size] = changes[: readings[::step].size]
+    return pandas.Series(readings)
+
+
+def pandas_local(series):
+    return series.dt.tz_convert(ZONE_NAME).dt.tz_localize(None)
+
+
+def pandas_fields(series):
+    local = series.dt.tz_convert(ZONE_NAME)
+    fields = {name: getattr(local.dt, name) for name in PANDAS_FIELDS}
+    fields["utc_offset"] = (local.dt.tz_localize(None) - series.dt.tz_localize(None)).dt.total_seconds()
+    fields["is_dst"] = fields["utc_offset"] == -4 * 3600
+    return fields
+
+
+def pandas_times(readings):
+    return readings.dt.tz_localize(ZONE_NAME, ambiguous="NaT", nonexistent="shift_forward")
+
+
+def seconds_of(localized):
+    """tz_localize's instants as whole seconds, -1 for NaT."""
+    nanoseconds = localized.dt.tz_convert(None).to_numpy().view(np.int64)
+    return np.where(localized.isna(), -1, np.floor_divide(nanoseconds, 10**9))
+
+
+def same_outputs(values, series, readings, zone):
+    """Every reading, field and value of ours against pandas' (and the
+    local readings against datetime.fromtimestamp), or the first that
+    differs."""
+    walls = zone.local_datetime64(series)
+    if not np.array_equal(walls, pandas_local(series).to_numpy()):
+        return "local_datetime64 differs from pandas' tz_convert().tz_localize(None)"
+    fields, theirs = zone.local_fields(series), pandas_fields(series)
+    for name, column in theirs.items():
+        if not np.array_equal(fields[name], column.to_numpy()):
+            return f"local_fields' {name} differs from pandas'"
+    ours = zone.times_of_local(readings, ambiguous="NaT", nonexistent="shift_forward")
+    if not np.array_equal(ours, seconds_of(pandas_times(readings))):
+        return "times_of_local differs from pandas' tz_localize"
+    new_york = zoneinfo.ZoneInfo(ZONE_NAME)
+    listed = [datetime.datetime.fromtimestamp(value, new_york).replace(tzinfo=None) for value in values.tolist()]
+    if not np.array_equal(np.array(listed, dtype="M8[s]"), zone.local_datetime64(values)):
+        return "local_datetime64 differs from datetime.fromtimestamp"
+    return None
 
 
 def compare(values, zone):
     count = values.size
-    print(f"{count} values of 2007-2037 (int64), {RULE} against {ZONE_NAME}; tickdate {tickdate.library_version()}")
+    series = instants(values)
+    readings = readings_of(pandas_local(series))
+    print(f"{count} values of 2007-2037, {RULE} against {ZONE_NAME}; tickdate {tickdate.library_version()}")
+    print(f"machine: {os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f} at the start")
+    differs = same_outputs(values, series, readings, zone)
+    if differs:
+        sys.exit(differs)
+    print("outputs: the same readings, fields and values as pandas, and readings as datetime.fromtimestamp")
 
-    # Outputs first: every reading and every field, value for value.
-    walls = zone.local_datetime64(values)
-    if not np.array_equal(walls, pandas_local(values).to_numpy().astype("M8[s]")):
-        sys.exit("local_datetime64 differs from pandas' tz_convert")
-    fields = zone.local_times(values)
-    theirs = pandas_fields(values)
-    ours = (
-        fields["tm_year"] + 1900,
-        fields["tm_mon"] + 1,
-        fields["tm_mday"],
-        fields["tm_hour"],
-        fields["tm_min"],
-        fields["tm_sec"],
-        (fields["tm_wday"] + 6) % 7,  # pandas counts from Monday
-        fields["tm_yday"] + 1,  # and days of the year from 1
-    )
-    if not all(np.array_equal(a, np.asarray(b)) for a, b in zip(ours, theirs)):
-        sys.exit("local_times differs from pandas' fields")
-    loop_count = count
+    ours, _ = best_of(lambda: tickdate.pandas.local_datetimes(series, zone))
+    theirs, _ = best_of(lambda: pandas_local(series))
+    line("tickdate.pandas.local_datetimes / tz_convert(zone).tz_localize(None), [ns]", ours, theirs, count)
+    out = np.empty(count, "M8[ns]")
+    ours, _ = best_of(lambda: zone.local_datetime64(series, out=out))
+    line("zone.local_datetime64(series, out=) / the same", ours, theirs, count)
+    ours, _ = best_of(lambda: zone.local_fields(series))
+    theirs, _ = best_of(lambda: pandas_fields(series))
+    line("zone.local_fields (12 fields) / tz_convert + 10 accessors, offset and is_dst", ours, theirs, count)
+    out = np.empty(count, tickdate.FRACTION_FIELDS_DTYPE)
+    fields_out, _ = best_of(lambda: zone.local_fields(series, out=out))
+    line("zone.local_fields(series, out=) / the same", fields_out, theirs, count)
+    accessors, _ = best_of(lambda: [getattr(series.dt.tz_convert(ZONE_NAME).dt, name) for name in PANDAS_FIELDS])
+    line("zone.local_fields(series, out=) / tz_convert + the 10 accessors alone", fields_out, accessors, count)
+    frame, _ = best_of(lambda: tickdate.pandas.local_fields(series, zone))
+    line("tickdate.pandas.local_fields (a frame) / the same", frame, accessors, count)
+    ours, _ = best_of(lambda: tickdate.pandas.times_of_local(readings, zone, "NaT", "shift_forward"))
+    theirs, _ = best_of(lambda: pandas_times(readings))
+    line("tickdate.pandas.times_of_local / tz_localize(zone, 'NaT', 'shift_forward')", ours, theirs, count)
+    others(values, zone)
+
+
+def others(values, zone):
+    """The int64 and int32 conversions against the standard library, and
+    four threads against one."""
+    count = values.size
     new_york = zoneinfo.ZoneInfo(ZONE_NAME)
-    listed = values[:loop_count].tolist()
-    readings = [datetime.datetime.fromtimestamp(value, new_york).replace(tzinfo=None) for value in listed]
-    if not np.array_equal(np.array(readings, dtype="M8[s]"), walls[:loop_count]):
-        sys.exit("local_datetime64 differs from datetime.fromtimestamp")
-    del readings
-    print("outputs: the same readings and fields as pandas and as datetime.fromtimestamp, for every value")
-
+    listed = values.tolist()
     ours, _ = best_of(lambda: zone.local_datetime64(values))
-    theirs, _ = best_of(lambda: pandas_local(values))
-    line("local_datetime64 / pandas tz_convert().tz_localize(None)", ours, theirs, count)
-    fields_time, _ = best_of(lambda: zone.local_times(values))
-    theirs, _ = best_of(lambda: pandas_fields(values))
-    line("local_times / pandas tz_convert + 8 field accessors", fields_time, theirs, count)
-
-    def loop():
-        return [datetime.datetime.fromtimestamp(value, new_york) for value in listed]
-
-    theirs, _ = best_of(loop, runs=1)
-    line("local_datetime64 / datetime.fromtimestamp(v, ZoneInfo) loop", ours, theirs, loop_count)
-
+    theirs, _ = best_of(lambda: [datetime.datetime.fromtimestamp(value, new_york) for value in listed], runs=1)
+    line("zone.local_datetime64 of int64 / a datetime.fromtimestamp(v, ZoneInfo) loop", ours, theirs, count)
     narrow = values.astype(np.int32)
     narrow_time, _ = best_of(lambda: zone.local_datetime64(narrow))
     print(f"local_datetime64 of int32 input (no range check): {narrow_time / count * 1e9:.1f} ns a value")
     readings = zone.local_datetime64(narrow)
-    back_time, back = best_of(lambda: zone.times_of_local(readings, hint=1))
-    print(f"times_of_local of datetime64 readings: {back_time / count * 1e9:.1f} ns a value")
+    back_time, _ = best_of(lambda: zone.times_of_local(readings, hint=1))
+    print(f"times_of_local of datetime64[s] readings with a hint: {back_time / count * 1e9:.1f} ns a value")
 
     # The GIL is released during a batch: four threads on four quarters,
     # for the conversion that computes the most.
@@ -125,10 +189,6 @@ def compare(values, zone):
 
     threads_time, _ = best_of(threaded)
     print(f"local_times on 4 threads, a quarter each: {one_thread / threads_time:.1f}x the speed of one thread")
-
-
-def spread(indices):
-    return START + (indices * 2654435761) % (END - START)
 
 
 def dask_run(count):

@@ -104,8 +104,8 @@ endforeach()
 # looks).
 if(TICKDATE_SHARED_LIBRARY)
     set(TICKDATE_PYTHON_PACKAGE python3-tickdate)
-    set(python_modules __init__.py _batches.py _coerce.py _foreign.py _library.py _readings.py _types.py _zone.py
-        pandas.py)
+    set(python_modules __init__.py _batches.py _coerce.py _fields.py _foreign.py _library.py _policies.py
+        _readings.py _types.py _values.py _zone.py pandas.py py.typed)
     list(TRANSFORM python_modules PREPEND ${PROJECT_SOURCE_DIR}/python/tickdate/)
     install(FILES ${python_modules}
         DESTINATION lib/python3/dist-packages/tickdate COMPONENT python EXCLUDE_FROM_ALL)
@@ -113,6 +113,31 @@ if(TICKDATE_SHARED_LIBRARY)
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_PYTHON_PACKAGE}
         COMPONENT python EXCLUDE_FROM_ALL)
     list(APPEND TICKDATE_COMPONENTS python)
+endif()
+
+# The SQLite module, component "sqlite": in the library folder, where
+# SQLite's load_extension() finds it by its name alone (".load
+# libsqlite3-tickdate"), with its manual page in section 3.
+if(TICKDATE_SQLITE_MODULE)
+    set(TICKDATE_SQLITE_PACKAGE libsqlite3-mod-tickdate)
+    install(TARGETS tickdate_sqlite LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT sqlite
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" ${strip_notes}
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:tickdate_sqlite>\")
+    endif()" COMPONENT sqlite)
+    set(page libsqlite3-tickdate.3)
+    configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    tickdate_gzip(${PROJECT_BINARY_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    add_custom_target(tickdate_sqlite_manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+        COMPONENT sqlite)
+    install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${TICKDATE_SQLITE_PACKAGE} COMPONENT sqlite)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_SQLITE_PACKAGE}/lintian-overrides
+        RENAME ${TICKDATE_SQLITE_PACKAGE}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT sqlite)
+    list(APPEND TICKDATE_COMPONENTS sqlite)
 endif()
 
 # A statically linked command carries the C library inside it, so its

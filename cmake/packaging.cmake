@@ -1,6 +1,7 @@
 # CPack: from a dynamically linked build, the Debian packages tickdate
 # (component runtime), libtickdate2 (component library), libtickdate-dev
-# (component development) and python3-tickdate (component python); from a
+# (component development), python3-tickdate (component python) and
+# libsqlite3-mod-tickdate (component sqlite); from a
 # statically linked build (TICKDATE_STATIC), the portable tarball of the
 # command alone. Both come out byte for byte the same from the same commit
 # (see packaging/cpack_project_config.cmake and
@@ -103,6 +104,27 @@ shape and pandas columns: calendar fields, naive local datetime64 readings,
 and readings back to time values with the repeated hour's hint. Pure Python
 over the batch calls of libtickdate.so.2, which it loads with ctypes; a
 zone pickles as its rule, so a distributed engine can ship it.")
+
+set(CPACK_DEBIAN_SQLITE_PACKAGE_NAME ${TICKDATE_SQLITE_PACKAGE})
+set(CPACK_DEBIAN_SQLITE_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_SQLITE_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_SQLITE_PACKAGE_ENHANCES "sqlite3, libsqlite3-0")
+list(APPEND CPACK_TICKDATE_MULTI_ARCH_SAME ${TICKDATE_SQLITE_PACKAGE})
+# In the library folder the module has a SONAME, and ldconfig runs on its
+# trigger, as for a library.
+set(CPACK_DEBIAN_SQLITE_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/packaging/${TICKDATE_SQLITE_PACKAGE}/triggers)
+set(CPACK_DEBIAN_SQLITE_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_SQLITE_DESCRIPTION "SQLite module of tickdate: local dates under one zone rule
+SQL functions that convert between Unix time values and local calendar
+dates and times, exact to the second, under one self-described tickdate
+zone rule given in the call or set for the connection, without the host's
+time-zone settings: tickdate_local, tickdate_iso (ISO 8601 with the offset
+in force), tickdate_fields, tickdate_value (tickdate's dates and ISO 8601,
+with a policy for skipped and repeated readings), tickdate_rule_check and
+tickdate_set_rule. The sqlite3 shell loads it with .load
+libsqlite3-tickdate; it holds the time model and needs no other package
+of tickdate.")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tickdate-${PROJECT_VERSION})

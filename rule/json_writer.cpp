@@ -118,7 +118,7 @@ void json_changes(std::string& text, const RuleDescription& description) {
 
 }  // namespace
 
-void write_description_json(const RuleDescription& description, std::FILE* out) {
+std::string description_json(const RuleDescription& description) {
     static constexpr const char* source_names[] = {"unset", "environment", "argument"};
     const ZoneReading& reading = description.reading;
     std::string text = "{";
@@ -137,7 +137,12 @@ void write_description_json(const RuleDescription& description, std::FILE* out) 
     json_rejected(text, reading);
     json_ignored_and_warnings(text, description);
     json_changes(text, description);
-    text += "}\n";
+    text += '}';
+    return text;
+}
+
+void write_description_json(const RuleDescription& description, std::FILE* out) {
+    const std::string text = description_json(description) + "\n";
     std::fwrite(text.data(), 1, text.size(), out);
 }
 

@@ -4,10 +4,14 @@
 #define TICKDATE_RULE_JSON_WRITER_H
 
 #include <cstdio>
+#include <string>
 
 #include "description.h"
 
 namespace tickdate {
+
+// The object, without the newline that ends the command's line.
+[[nodiscard]] std::string description_json(const RuleDescription& description);
 
 void write_description_json(const RuleDescription& description, std::FILE* out);
 

@@ -21,10 +21,7 @@ ItemKind classify_item(const char* word, const char* next_word, BrokenDownTime& 
                                                                           : ItemKind::Date;
 }
 
-namespace {
-
-// The fields as time_of_local() reads them.
-void complete_reading(const Zone& zone, BrokenDownTime& date) {
+void window_date(BrokenDownTime& date) {
     // Two-digit years pivot at 80: 80-99 are 1980-1999, 0-79 2000-2079.
     if (date.tm_year < 80) {
         date.tm_year += 100;
@@ -34,6 +31,13 @@ void complete_reading(const Zone& zone, BrokenDownTime& date) {
     if (date.tm_mon > 0) {
         --date.tm_mon;
     }
+}
+
+namespace {
+
+// The fields as time_of_local() reads them.
+void complete_reading(const Zone& zone, BrokenDownTime& date) {
+    window_date(date);
     date.tm_isdst = zone.daylight_flag();
 }
 

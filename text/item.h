@@ -30,6 +30,12 @@ enum class ItemKind {
 //   classify_item("20000/6", nullptr, date);  // Value: two fields only
 ItemKind classify_item(const char* word, const char* next_word, BrokenDownTime& date);
 
+// The year and month of a date as scan_date() stored them, as the time
+// model reads them: a year of two digits pivots at 80 (80-99 are 1980-1999,
+// 0-79 2000-2079) and one of 1900 or more counts from 1900; a month from 1
+// counts from 0.
+void window_date(BrokenDownTime& date);
+
 struct BatchTables;
 
 // The date and clock fields as scan_date() and scan_time() stored them

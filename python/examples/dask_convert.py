@@ -7,8 +7,9 @@ process makes of the same values.
 
 The values (10**7 in 16 partitions by default) are made on the workers;
 each partition is converted there with ``map_blocks`` (a dask array) and
-``map_partitions`` (a dask dataframe), the zone reaching the workers as its
-pickled rule. Worker processes import this script again, so all the work
+``map_partitions`` (a dask dataframe, with ``meta=``: the result's dtypes,
+which Dask would otherwise find by calling the conversion on made-up
+values), the zone reaching the workers as its pickled rule. Worker processes import this script again, so all the work
 is under the main guard.
 """
 
@@ -17,6 +18,7 @@ import sys
 import dask.array
 import dask.dataframe
 import numpy as np
+import pandas
 from distributed import Client, LocalCluster
 
 import tickdate
@@ -43,7 +45,11 @@ def main(arguments):
         fields = values.map_blocks(ZONE.local_times, dtype=tickdate.LOCAL_TIME_DTYPE)
         column = dask.dataframe.from_dask_array(values, columns="value")
         readings = column.map_partitions(tickdate.pandas.local_datetimes, ZONE, meta=("value", "datetime64[ns]"))
-        walls, fields, readings = dask.compute(walls, fields, readings)
+        # meta: the frame of no rows that the call itself makes, its columns'
+        # nullable dtypes included.
+        no_rows = tickdate.pandas.local_fields(pandas.Series([], dtype=np.int64), ZONE)
+        days = column.map_partitions(tickdate.pandas.local_fields, ZONE, meta=no_rows)["dayofyear"].sum()
+        walls, fields, readings, days = dask.compute(walls, fields, readings, days)
         assert values.numblocks[0] == partitions
 
     expected = spread(np.arange(count, dtype=np.int64))
@@ -51,6 +57,7 @@ def main(arguments):
         np.array_equal(walls, ZONE.local_datetime64(expected), equal_nan=True)
         and np.array_equal(fields, ZONE.local_times(expected))
         and np.array_equal(readings.to_numpy(), ZONE.local_datetime64(expected).astype("datetime64[ns]"), equal_nan=True)
+        and days == ZONE.local_fields(expected)["dayofyear"].sum(dtype=np.int64)
     )
     shown = int(np.count_nonzero(~np.isnat(walls)))
     print(

@@ -20,7 +20,10 @@ CONVERSION = (
     "import sys, numpy, tickdate, tickdate.pandas;"
     "print(tickdate.__file__.startswith(sys.prefix), tickdate.Zone().local_datetime64(numpy.arange(2) * 86400 + 10**9))"
 )
-MODULES = "__init__ _batches _coerce _foreign _library _readings _types _zone pandas".split()
+# The modules, and the marker that tells type checkers the package has its
+# own type hints.
+MODULES = "__init__ _batches _coerce _fields _foreign _library _policies _readings _types _values _zone pandas"
+FILES = [f"{module}.py" for module in MODULES.split()] + ["py.typed"]
 EXPECTED = "True ['2001-09-08T21:46:40' '2001-09-09T21:46:40']\n"
 
 
@@ -46,7 +49,7 @@ def main(source, work):
         sys.exit(f"the wheel is not the one pure-Python wheel: {wheels}")
     names = sorted(zipfile.ZipFile(os.path.join(work, "dist", wheels[0])).namelist())
     package = [name for name in names if not name.startswith("tickdate-2.1.0.dist-info/")]
-    if package != [f"tickdate/{module}.py" for module in MODULES]:
+    if package != [f"tickdate/{name}" for name in FILES]:
         sys.exit(f"the wheel holds {package}")
 
     # pip, offline, from the tree and from the wheel.

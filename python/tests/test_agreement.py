@@ -92,7 +92,7 @@ def test_every_reading_shown_comes_back_to_its_value(zones):
 def test_fields_as_a_mapping_broadcast_and_read_as_records():
     zone = tickdate.Zone()
     mapping = {"tm_year": 103, "tm_mon": 9, "tm_mday": 26, "tm_hour": [0, 1, 1, 2], "tm_min": 30, "tm_sec": 0}
-    assert zone.times_of_local(mapping).tolist() == [1067142600, 1067146200, 1067146200, 1067153400]
+    assert zone.times_of_local(mapping, hint=1).tolist() == [1067142600, 1067146200, 1067146200, 1067153400]
     assert zone.times_of_local(mapping, hint=[1, 1, 0, 1]).tolist() == [1067142600, 1067146200, 1067149800, 1067153400]
     records = np.zeros(4, [(name, np.int64) for name in FIELDS[:6]])
     for name, column in mapping.items():
@@ -108,7 +108,7 @@ def test_fields_as_a_mapping_broadcast_and_read_as_records():
         (tickdate.LocalTime(tm_year=103, tm_mon=9, tm_mday=26, tm_hour=1, tm_min=30), None, 1067146200),
         (tickdate.LocalTime(tm_year=103, tm_mon=9, tm_mday=26, tm_hour=1, tm_min=30, tm_isdst=0), None, 1067149800),
         (np.datetime64("2003-10-26T01:30"), 0, 1067149800),
-        (np.datetime64("2003-04-06T01:30:00.750"), None, 1049610600),
+        (np.datetime64("2003-04-06T01:30:00.750"), 1, 1049610600),
         (np.datetime64("NaT"), None, None),
         (datetime.datetime(2038, 1, 1), None, None),
         (datetime.datetime(1969, 12, 31, 23), None, None),

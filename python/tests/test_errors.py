@@ -22,19 +22,25 @@ INTEGER_DTYPES = [np.int8, np.int16, np.int32, np.int64, np.uint8, np.uint16, np
         (np.array([[0], [-(2**31) - 1]], np.int64), ValueError, "-2147483649 at index (1, 0)"),
         (np.array([2**64 - 1], np.uint64), ValueError, "18446744073709551615 at index 0"),
         ([0, 2**70], ValueError, "1180591620717411303424 at index 1"),
-        ([1.0], TypeError, "integer dtype, not float64"),
-        (np.array([np.nan]), TypeError, "convert it to pandas' 'Int64' first"),
-        ([True], TypeError, "integer dtype, not bool"),
-        (["1000000000"], TypeError, "integer dtype, not <U10"),
-        (np.array([1, 2.5], object), TypeError, "not float (2.5) at index 1"),
+        ([1.5], ValueError, "time value 1.5 at index 0 is a float that is not a whole number"),
+        (np.array([1, 2.5], object), ValueError, "time value 2.5 at index 1 is a float that is not a whole number"),
+        ([np.nan, -np.inf], ValueError, "time value -inf at index 1 lies outside the 32-bit range"),
+        ([True], TypeError, "integers, datetime64 or whole floats, not bool"),
+        (["1000000000"], TypeError, "integers, datetime64 or whole floats, not <U10"),
         (np.array([1, True], object), TypeError, "not bool (True) at index 1"),
-        (np.array(["2001-09-09"], "M8[D]"), TypeError, "integer dtype, not datetime64[D]"),
+        (np.array(["1900-01-01"], "M8[D]"), ValueError, "time value 1900-01-01 at index 0 lies outside"),
+        (np.array([0, 2**31], "M8[s]"), ValueError, "time value 2038-01-19T03:14:08 at index 1 lies outside"),
+        (np.array([-(2**31) * 10**3 - 1], "M8[ms]"), ValueError, "1901-12-13T20:45:51.999 at index 0 lies outside"),
+        ([2**31 * 10**6], ValueError, "2147483648000000 (us) at index 0 lies outside"),
+        (np.array([0, 2**63 + 5], np.uint64), ValueError, "9223372036854775813 (us) at index 1 lies outside"),
+        (np.array([0], "M8[10ms]"), TypeError, "cast them to datetime64[ms] first"),
     ],
 )
 def test_refused_time_values(values, error, words):
-    for call in (ZONE.local_times, ZONE.local_datetime64):
+    unit = "us" if "(us)" in words else None
+    for call in (ZONE.local_times, ZONE.local_datetime64, ZONE.local_fields):
         with pytest.raises(error, match=None) as raised:
-            call(values)
+            call(values, unit=unit)
         assert words in str(raised.value)
 
 
@@ -57,6 +63,11 @@ def test_coerced_out_of_range_values_have_no_local_time():
     ]
     assert ZONE.local_times(values, errors="coerce")["tm_mday"].tolist() == [8, 0, 0, 0]
     assert ZONE.local_datetime64([10**9, 2**70], errors="coerce")[1:].tolist() == [None]
+    floats = np.array([10.0**9, 1.5, np.inf, np.nan, 2.0**63])
+    assert ZONE.local_fields(floats, errors="coerce")["day"].tolist() == [8, 0, 0, 0, 0]
+    outside = np.array(["1901-12-13T20:45:51", "2001-09-09T01:46:40", "2038-01-19T03:14:08"], "M8[s]")
+    assert ZONE.local_times(outside.astype("M8[D]"), errors="coerce")["tm_mday"].tolist() == [0, 8, 18]
+    assert ZONE.local_datetime64(outside, errors="coerce").astype(str).tolist() == ["NaT", "2001-09-08T21:46:40", "NaT"]
     with pytest.raises(ValueError, match="errors must be 'raise' or 'coerce'"):
         ZONE.local_times(values, errors="ignore")
 

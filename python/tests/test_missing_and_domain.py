@@ -209,7 +209,7 @@ def test_unaligned_foreign_order_and_strided_readings_convert_as_plain_ones(read
     assert np.array_equal(ZONE.times_of_local(readings), ZONE.times_of_local(plain))
     assert np.array_equal(ZONE.look_up_locals(readings), ZONE.look_up_locals(plain))
     walls = unaligned(np.array(["2003-10-26T01:30", "2001-09-08T21:46:40"], "M8[s]"))
-    assert ZONE.times_of_local(walls).tolist() == [1067146200, 1000000000]
+    assert ZONE.times_of_local(walls, hint=1).tolist() == [1067146200, 1000000000]
 
 
 @pytest.mark.parametrize(

@@ -42,7 +42,8 @@ def test_nullable_integers_give_missing_results_where_they_hold_na():
 @pytest.mark.parametrize(
     "series, error",
     [
-        (pandas.Series([1.0, np.nan]), TypeError),
+        (pandas.Series([1.5, np.nan]), ValueError),
+        (pandas.Series(["1"]), TypeError),
         (pandas.Series([2**31]), ValueError),
         (pandas.Series([10**9], dtype="Int64") * 4, ValueError),
         (np.array([10**9]), TypeError),

@@ -1,66 +1,123 @@
-"""The library's batch calls over arrays of time values of any integer
-dtype and shape, a piece at a time where they must be narrowed."""
+"""The library's batch calls over time values of any form and shape, a piece
+at a time where they must be narrowed or divided into seconds, and the
+results written into a new array or into the caller's `out`."""
 
 import numpy as np
 
 from . import _library
-from ._coerce import as_int32, check_errors, for_library, narrowed, outside_32_bits, outside_error
+from ._coerce import INT32_MAX, INT32_MIN, for_library, narrowed, outside_32_bits
+from ._values import outside_error
 
-# Time values of another integer dtype than int32 and int64 are narrowed a
-# piece at a time, so that each piece is still in the cache when the
+# Time values that are not read in place (another integer dtype than int32
+# and int64, or counts of a unit below the second) are narrowed or divided
+# a piece at a time, so that each piece is still in the cache when the
 # library reads it.
 _PIECE = 1 << 16
 
 
-def _time_value_pieces(values, errors):
-    """The shape of `values` and its pieces: (start, array) in C order, each
-    an int32 array, or the whole of an int64 array, which the library reads
-    in place (a value outside 32 bits has no local time there)."""
-    array = np.asarray(values)
-    if array.dtype == np.int64:
-        check_errors(errors)
-        return array.shape, iter([(0, for_library(array).reshape(-1))])
-    if array.dtype.kind in "iu" and array.dtype != np.int32 and array.size > _PIECE:
-        check_errors(errors)
-        flat = array.reshape(-1)
-        buffer = np.empty(_PIECE, np.int32)
-
-        def pieces():
-            for start in range(0, flat.size, _PIECE):
-                piece = flat[start : start + _PIECE]
-                yield start, narrowed(piece, errors, "time value", buffer[: piece.size], start, array.shape)
-
-        return array.shape, pieces()
-    times = as_int32(values, errors)
-    return times.shape, iter([(0, times.reshape(-1))])
-
-
-def converted_pieces(values, errors, dtype, none, batch32, batch64):
-    """A new array of `dtype` and of the shape of `values`, filled by the
-    batch call of each piece of `values`; an int64 piece goes to `batch64`,
-    and when some of its values have no local time, those outside 32 bits
-    raise unless `errors` is 'coerce'. A masked element of a masked array
-    gets `none`, what a value with no local time gets."""
-    masked = None
-    if np.ma.isMaskedArray(values):
-        masked = np.ma.getmaskarray(values)
-        values = np.where(masked, 0, np.ma.getdata(values)) if masked.any() else np.ma.getdata(values)
-    shape, pieces = _time_value_pieces(values, errors)
-    out = np.empty(shape, dtype)
-    address = out.ctypes.data
-    for start, times in pieces:
-        batch = batch64 if times.dtype == np.int64 else batch32
-        converted = checked(batch(times.ctypes.data, times.size, address + start * out.itemsize))
-        if converted < times.size and times.dtype == np.int64 and errors == "raise" and outside_32_bits(times):
-            raise outside_error(times, "time value", 0, shape)
-    if masked is not None:
-        out[masked] = none
+def result_array(out, shape, dtype, *inputs):
+    """`out`, checked to be what a result of `shape` and `dtype` is written
+    into, or a new array: a wrong dtype is a TypeError and a wrong shape a
+    ValueError, as numpy's own `out=` has them."""
+    dtype = np.dtype(dtype)
+    if out is None:
+        return np.empty(shape, dtype)
+    if not isinstance(out, np.ndarray):
+        raise TypeError(f"tickdate: out must be a numpy array, not {type(out).__name__}")
+    if out.dtype != dtype:
+        raise TypeError(f"tickdate: out has dtype {out.dtype}; the result's dtype is {dtype}")
+    if out.shape != tuple(shape):
+        raise ValueError(f"tickdate: out has shape {out.shape}; the result's shape is {tuple(shape)}")
+    if not (out.flags.c_contiguous and out.flags.writeable and out.flags.aligned):
+        raise ValueError("tickdate: out must be a writeable, aligned, C-contiguous array")
+    if any(isinstance(array, np.ndarray) and np.shares_memory(out, array) for array in inputs):
+        raise ValueError("tickdate: out shares memory with the input")
     return out
 
+
+def second_pieces(values, errors):
+    """The pieces of TimeValues `values` in C order: (start, seconds, raw),
+    seconds an int32 array or an int64 one (which the library reads in
+    place, a value outside 32 bits having no local time there), and raw the
+    piece's counts of its unit (None for seconds). Each piece is checked
+    and narrowed, or divided, as it is made: see checked_piece()."""
+    array = values.array
+    flat = array.reshape(-1)
+    if values.per_second > 1:
+        buffer = np.empty(min(_PIECE, flat.size), np.int64)
+        for start in range(0, flat.size, _PIECE):
+            raw = flat[start : start + _PIECE]
+            yield start, np.floor_divide(raw, values.per_second, out=buffer[: raw.size]), raw
+    elif array.dtype.kind in "iu" and array.dtype not in (np.int32, np.int64) and array.size > _PIECE:
+        buffer = np.empty(_PIECE, np.int32)
+        for start in range(0, flat.size, _PIECE):
+            piece = flat[start : start + _PIECE]
+            yield start, narrowed(piece, errors, "time value", buffer[: piece.size], start, array.shape), None
+    else:
+        if array.dtype == np.int64:
+            ready = for_library(flat)
+        else:
+            ready = narrowed(flat, errors, "time value", None, 0, array.shape)
+        for start in range(0, flat.size, _PIECE):
+            yield start, ready[start : start + _PIECE], None
+
+
+def checked_piece(values, errors, start, seconds, raw, converted):
+    """After the batch call of a piece that converted `converted` of its
+    values: when some had no local time, those whose seconds lie outside
+    32 bits raise unless `errors` is 'coerce'."""
+    if converted < seconds.size and seconds.dtype == np.int64 and errors == "raise" and outside_32_bits(seconds):
+        first = int(np.flatnonzero((seconds < INT32_MIN) | (seconds > INT32_MAX))[0])
+        raise outside_error(values, (seconds if raw is None else raw)[first], start + first)
+
+
+def converted_pieces(values, errors, dtype, none, batch32, batch64, out=None):
+    """An array of `dtype` and of the shape of TimeValues `values` (`out`, or
+    a new one), filled by the batch call of each piece's seconds; `batch64`
+    takes int64 pieces, `batch32` the others. A masked element gets `none`,
+    what a value with no local time gets."""
+    out = result_array(out, values.array.shape, dtype, values.array)
+    address = out.ctypes.data
+    for start, seconds, raw in second_pieces(values, errors):
+        batch = batch64 if seconds.dtype == np.int64 else batch32
+        converted = checked(batch(seconds.ctypes.data, seconds.size, address + start * out.itemsize))
+        checked_piece(values, errors, start, seconds, raw, converted)
+    if values.masked is not None:
+        out[values.masked] = none
+    return out
+
+
+def wall_readings(values, errors, batch32, batch64, out=None):
+    """The naive local readings of TimeValues `values` as datetime64 of their
+    unit, the part of a second below it kept: the library's wall-clock
+    seconds of each piece, moved by the same count of seconds as the piece's
+    own. NaT where there is none."""
+    dtype = np.dtype(f"datetime64[{values.unit}]")
+    if values.per_second == 1:
+        return converted_pieces(values, errors, dtype, np.datetime64("NaT"), batch32, batch64, out)
+    out = result_array(out, values.array.shape, dtype, values.array)
+    walls = out.reshape(-1).view(np.int64)
+    for start, seconds, raw in second_pieces(values, errors):
+        wall = walls[start : start + raw.size]
+        converted = checked(batch64(seconds.ctypes.data, seconds.size, wall.ctypes.data))
+        checked_piece(values, errors, start, seconds, raw, converted)
+        none = wall == _NO_WALL_SECONDS if converted < raw.size else None
+        np.subtract(wall, seconds, out=wall)
+        np.multiply(wall, values.per_second, out=wall)
+        np.add(wall, raw, out=wall)
+        if none is not None:
+            wall[none] = _NO_WALL_SECONDS
+    if values.masked is not None:
+        out[values.masked] = np.datetime64("NaT")
+    return out
+
+
+# What the library writes for a value with no local time, which datetime64
+# reads as NaT.
+_NO_WALL_SECONDS = np.iinfo(np.int64).min
 
 
 def checked(converted):
     if converted == _library.BATCH_REFUSED:
         raise RuntimeError("tickdate: the library refused a batch")
     return converted
-

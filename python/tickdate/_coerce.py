@@ -57,7 +57,7 @@ def _out_of_range(array):
     return (array < INT32_MIN) | (array > INT32_MAX)
 
 
-def _position(flat_index, shape):
+def position(flat_index, shape):
     """" at index ..." for an element of an array of `shape`, or nothing for
     a scalar."""
     index = np.unravel_index(flat_index, shape)
@@ -69,9 +69,13 @@ def outside_error(array, what, offset=0, shape=None):
     `shape` place a piece of a larger array in its message."""
     first = int(np.flatnonzero(_out_of_range(array))[0])
     shape = array.shape if shape is None else shape
+    return outside_message(what, array.reshape(-1)[first], position(offset + first, shape))
+
+
+def outside_message(what, shown, where):
     return ValueError(
-        f"tickdate: {what} {array.reshape(-1)[first]}{_position(offset + first, shape)} lies outside the 32-bit "
-        "range -2147483648..2147483647 (errors='coerce' makes it a missing value)"
+        f"tickdate: {what} {shown}{where} lies outside the 32-bit range -2147483648..2147483647 "
+        "(errors='coerce' makes it a missing value)"
     )
 
 
@@ -95,47 +99,7 @@ def narrowed(array, errors, what, into=None, offset=0, shape=None):
     return into
 
 
-def _from_objects(array, errors, what):
-    """An object array of Python integers and missing values as int32, -1 for
-    the missing ones."""
-    flat = array.ravel(order="C")
-    result = np.empty(flat.shape, np.int32)
-    for index, value in enumerate(flat):
-        if is_missing(value):
-            result[index] = -1
-            continue
-        if isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer)):
-            raise TypeError(
-                f"tickdate: {what}s must be integers or None, not {type(value).__name__} ({value!r}) at index {index}"
-            )
-        if INT32_MIN <= value <= INT32_MAX:
-            result[index] = value
-        elif errors == "raise":
-            raise ValueError(
-                f"tickdate: {what} {value} at index {index} lies outside the 32-bit range "
-                "-2147483648..2147483647 (errors='coerce' makes it a missing value)"
-            )
-        else:
-            result[index] = -1
-    return result.reshape(array.shape)
-
-
-def as_int32(values, errors, what="time value"):
-    check_errors(errors)
-    array = np.asarray(values)
-    if array.size == 0 and not isinstance(values, np.ndarray):
-        return np.zeros(array.shape, np.int32)
-    if array.dtype.kind in "iu":
-        return narrowed(array, errors, what)
-    if array.dtype.kind == "O":
-        return _from_objects(array, errors, what)
-    raise TypeError(
-        f"tickdate: {what}s must have an integer dtype, not {array.dtype}"
-        + (" (a float column with NaN: convert it to pandas' 'Int64' first)" if array.dtype.kind == "f" else "")
-    )
-
-
-def _numbers_of_objects(array, unknown, what):
+def numbers_of_objects(array, unknown, what):
     """The numbers of an object array, as an object array of ints, with its
     missing values marked in `unknown` (and 0 in their place); a float is
     taken when whole, else kept, and the mask returned marks the finite
@@ -148,7 +112,7 @@ def _numbers_of_objects(array, unknown, what):
         elif isinstance(value, (bool, np.bool_)) or not isinstance(value, (int, np.integer, float, np.floating)):
             raise TypeError(
                 f"tickdate: {what}s must be numbers or missing values, not {type(value).__name__} ({value!r})"
-                + _position(np.ravel_multi_index(index, array.shape) if array.ndim else 0, array.shape)
+                + position(np.ravel_multi_index(index, array.shape) if array.ndim else 0, array.shape)
             )
         elif isinstance(value, (float, np.floating)) and not float(value).is_integer():
             numbers[index] = float(value)
@@ -190,7 +154,7 @@ def _numbers_of_field(array, unknown, what):
     """The numbers of an object or float field, 0 where missing (marked in
     `unknown`), and a mask of the finite ones that are not whole."""
     if array.dtype.kind == "O":
-        return _numbers_of_objects(array, unknown, what)
+        return numbers_of_objects(array, unknown, what)
     unknown |= np.isnan(array)
     array = np.where(unknown, 0, array)
     return array, np.isfinite(array) & (array != np.trunc(array))
@@ -204,7 +168,7 @@ def _field_in_32_bits(array, unknown, not_whole, errors, what):
     if errors == "raise" and not_whole is not None and not_whole.any():
         first = int(np.flatnonzero(not_whole)[0])
         raise ValueError(
-            f"tickdate: {what} {array.reshape(-1)[first]}{_position(first, array.shape)} is not a whole number "
+            f"tickdate: {what} {array.reshape(-1)[first]}{position(first, array.shape)} is not a whole number "
             "(errors='coerce' makes its reading missing)"
         )
     if errors == "raise" and outside.any():

@@ -165,8 +165,12 @@ if not version.startswith("2."):
     raise ImportError(f"tickdate: {SONAME} is needed, the library loaded ({_origin}) is {version}")
 
 
-def library_version():
-    """The version of the libtickdate.so.2 loaded, such as ``"2.1.0"``."""
+def library_version() -> str:
+    """The version of the libtickdate.so.2 loaded, such as ``"2.1.0"``.
+
+    >>> library_version().startswith("2.")
+    True
+    """
     return version
 
 

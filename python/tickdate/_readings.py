@@ -11,8 +11,9 @@ import numpy as np
 
 from . import _library
 from ._batches import checked
-from ._coerce import INT32_MAX, check_errors, for_library, is_missing, is_missing_field, reading_field
+from ._coerce import INT32_MAX, INT32_MIN, check_errors, for_library, is_missing, is_missing_field, reading_field
 from ._types import LOCAL_TIME_DTYPE, LocalTime
+from ._values import UNITS_PER_SECOND
 
 _c = _library.library
 
@@ -58,6 +59,90 @@ def reading_records(readings, hint, errors):
     return _records_of_columns(columns, hint, errors)
 
 
+# Naive datetime64 readings are made into records a piece at a time, each
+# looked up while it is still in the cache.
+_PIECE = 1 << 16
+
+
+def record_pieces(readings, hint, errors):
+    """The records of `readings` as the library reads them, with the hint:
+    their shape, and (start, records) for each piece in C order. Naive
+    datetime64 readings of seconds or of a finer unit (of one step) are made
+    a piece at a time; any other form at once, by reading_records()."""
+    array = _datetime64_readings(readings)
+    if array is None:
+        records = reading_records(readings, hint, errors)
+        return records.shape, iter([(0, records.reshape(-1))])
+    check_errors(errors)
+    flags = None if hint is None else _hint_flags(hint, array.shape).reshape(-1)
+    return array.shape, _pieces_of_datetime64(array, flags)
+
+
+def _datetime64_readings(readings):
+    """`readings` as a C-ordered datetime64 array of seconds or a finer unit
+    of one step, or None for any other form."""
+    readings = _as_array_form(readings)
+    if np.ma.isMaskedArray(readings) or getattr(getattr(readings, "dtype", None), "kind", None) != "M":
+        return None
+    unit, count = np.datetime_data(readings.dtype)
+    return np.ascontiguousarray(readings) if unit in UNITS_PER_SECOND and count == 1 else None
+
+
+def _pieces_of_datetime64(array, flags):
+    """The records of each piece of `array`: the calendar fields of its whole
+    seconds under UTC, which the library's own calendar gives (a reading
+    before 1970 or past 32 bits, or NaT, gets fields that have none)."""
+    per_second = UNITS_PER_SECOND[np.datetime_data(array.dtype)[0]]
+    flat = array.reshape(-1).view(np.int64)
+    size = min(_PIECE, flat.size)
+    seconds, records = np.empty(size, np.int64), np.empty(size, LOCAL_TIME_DTYPE)
+    for start in range(0, flat.size, _PIECE):
+        raw = flat[start : start + _PIECE]
+        piece_seconds, piece_records = seconds[: raw.size], records[: raw.size]
+        np.floor_divide(raw, per_second, out=piece_seconds)
+        checked(
+            _c.tickdate_local_times_of_int64(
+                _UTC_POINTER, piece_seconds.ctypes.data, raw.size, piece_records.ctypes.data, None
+            )
+        )
+        piece_records["tm_isdst"] = 1 if flags is None else flags[start : start + _PIECE]
+        yield start, piece_records
+
+
+def subset_records(readings, indices, errors):
+    """The records of the readings at flat `indices` alone."""
+    array = _datetime64_readings(readings)
+    if array is not None:
+        return reading_records(array.reshape(-1)[indices], None, errors)
+    return reading_records(readings, None, errors).reshape(-1)[indices]
+
+
+def carries_hints(readings):
+    """Whether `readings` are fields with ``tm_isdst``, each reading's hint."""
+    if isinstance(readings, collections.abc.Mapping) or hasattr(readings, "columns"):
+        return "tm_isdst" in readings.keys()
+    names = getattr(getattr(readings, "dtype", None), "names", None)
+    return isinstance(readings, LocalTime) or (names is not None and "tm_isdst" in names)
+
+
+def readings_shown(readings):
+    """`readings` as an error shows them: datetime64 as such, else None."""
+    readings = _as_array_form(readings)
+    if getattr(getattr(readings, "dtype", None), "kind", None) == "M":
+        return np.asarray(readings)
+    return None
+
+
+def moved_seconds(seconds, shift):
+    """The seconds fields `seconds` moved by `shift`, which the library
+    carries into the other fields; a sum outside 32 bits is refused, never
+    wrapped."""
+    moved = seconds.astype(np.int64) + shift
+    if moved.size and (moved.min() < INT32_MIN or moved.max() > INT32_MAX):
+        raise ValueError(f"tickdate: a reading moved by {shift} seconds lies outside 32 bits of seconds")
+    return moved.astype(np.int32)
+
+
 def _as_array_form(reading):
     """One reading in the form of an array's: a datetime, or a missing
     reading, as datetime64; a LocalTime as a mapping of its fields. Any
@@ -101,15 +186,15 @@ def _records_of_columns(columns, hint, errors):
 
 def _with_hint(records, hint):
     if hint is not None:
-        hint = np.asarray(hint)
-        if hint.dtype.kind not in "biu":
-            raise TypeError(f"tickdate: a hint is an integer or a bool, not {hint.dtype}")
-        records["tm_isdst"] = np.broadcast_to(hint != 0, records.shape)
+        records["tm_isdst"] = _hint_flags(hint, records.shape)
     return records
 
 
-#: How many of each unit of a second or less make a second.
-_UNITS_PER_SECOND = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15, "as": 10**18}
+def _hint_flags(hint, shape):
+    hint = np.asarray(hint)
+    if hint.dtype.kind not in "biu":
+        raise TypeError(f"tickdate: a hint is an integer or a bool, not {hint.dtype}")
+    return np.broadcast_to(hint != 0, shape)
 
 
 def _seconds_of_fine_units(readings):
@@ -121,7 +206,7 @@ def _seconds_of_fine_units(readings):
     here."""
     raw = readings.view(np.int64)
     unit, count = np.datetime_data(readings.dtype)
-    per_second = _UNITS_PER_SECOND[unit]
+    per_second = UNITS_PER_SECOND[unit]
     common = math.gcd(count, per_second)
     numerator, denominator = count // common, per_second // common
     whole, part = np.divmod(np.maximum(raw, 0), denominator)

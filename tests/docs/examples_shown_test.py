@@ -2,7 +2,8 @@
 """The command examples that a page shows print what it says they print.
 
 Each line of a ```console block that starts with "$ " is run by /bin/sh,
-with the commands of this build first on the PATH and no TZ; the lines
+with the commands of this build first on the PATH and no TZ (and the
+SQLite module, when given, where the loader finds it by name); the lines
 after it, up to the next command or the block's end, must be its standard
 output followed by its standard error, byte for byte.
 
@@ -41,7 +42,8 @@ def main():
     with tempfile.TemporaryDirectory() as commands:
         for command in COMMANDS:
             os.symlink(command, os.path.join(commands, os.path.basename(command)))
-        environment = {"PATH": f"{commands}:/usr/bin:/bin", "LC_ALL": "C"}
+        environment = {"PATH": f"{commands}:/usr/bin:/bin", "LC_ALL": "C",
+                       "LD_LIBRARY_PATH": commands}
         for command, expected in shown:
             run = subprocess.run(["/bin/sh", "-c", command], env=environment,
                                  capture_output=True, check=False)

@@ -4,7 +4,7 @@
 # wide gaps between words.
 cmake_policy(VERSION 3.25)
 file(STRINGS ${PAGE} title REGEX "^\\.TH ")
-if(NOT title MATCHES "^\\.TH [A-Z-]+ 1 [0-9]+-[0-9]+-[0-9]+ \"tickdate ${VERSION}\" ")
+if(NOT title MATCHES "^\\.TH [A-Z0-9-]+ [13] [0-9]+-[0-9]+-[0-9]+ \"tickdate ${VERSION}\" ")
     message(FATAL_ERROR "${PAGE}: the footer does not name tickdate ${VERSION}: ${title}")
 endif()
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE} RESULT_VARIABLE failed ERROR_VARIABLE warnings)
@@ -43,7 +43,7 @@ while(NOT text STREQUAL "")
     # are set apart by design. Elsewhere justification widens a gap to three
     # blanks after a full stop at most: a wider gap, or three blanks between
     # words, is a line stretched around a literal it cannot break.
-    if(line MATCHES "TICKDATE(-RULE|-LINES)?\\(1\\)|tickdate [0-9.]+ +[0-9-]+")
+    if(line MATCHES "TICKDATE(-RULE|-LINES)?\\(1\\)|LIBSQLITE3-TICKDATE\\(3\\)|tickdate [0-9.]+ +[0-9-]+")
         continue()
     endif()
     string(STRIP "${line}" words)

@@ -3,8 +3,9 @@
 # page in tickdate, the shared library under its SONAME in libtickdate2
 # with its shlibs, symbols and ldconfig triggers, the development files in
 # libtickdate-dev, the Python package in python3-tickdate with the scripts
-# that byte-compile it, each with its copyright file and changelog; the
-# library's packages Multi-Arch: same.
+# that byte-compile it, the SQLite module in libsqlite3-mod-tickdate where
+# SQLite finds it by name, each with its copyright file and changelog; the
+# library's packages and the module's Multi-Arch: same.
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
@@ -146,7 +147,8 @@ foreach(script postinst:py3compile prerm:py3clean)
     endif()
 endforeach()
 list(FILTER python3-tickdate_files EXCLUDE REGEX "^\\./usr/share/doc/python3-tickdate/")
-set(modules __init__.py _batches.py _coerce.py _foreign.py _library.py _readings.py _types.py _zone.py pandas.py)
+set(modules __init__.py _batches.py _coerce.py _fields.py _foreign.py _library.py _policies.py _readings.py
+    _types.py _values.py _zone.py pandas.py py.typed)
 list(TRANSFORM modules PREPEND ./usr/lib/python3/dist-packages/tickdate/)
 if(NOT python3-tickdate_files STREQUAL "${modules}")
     message(FATAL_ERROR "python3-tickdate should hold the modules alone: ${python3-tickdate_files}")
@@ -161,4 +163,45 @@ endif()
 run(${WORK_DIR}/tickdate/usr/bin/tickdate-lines --version)
 if(NOT output MATCHES "^tickdate-lines ")
     message(FATAL_ERROR "the packaged tickdate-lines --version printed '${output}'")
+endif()
+
+# libsqlite3-mod-tickdate, where the build has the module: the module in
+# the library folder, with the ldconfig trigger and the lintian overrides
+# of a shared object there, its page in section 3; the unpacked module
+# loads into the sqlite3 shell and converts.
+if(SQLITE_MODULE)
+    file(GLOB sqlite_deb ${WORK_DIR}/libsqlite3-mod-tickdate_*.deb)
+    if(NOT sqlite_deb)
+        message(FATAL_ERROR "CPack made no libsqlite3-mod-tickdate package in ${WORK_DIR}")
+    endif()
+    run(dpkg-deb --field ${sqlite_deb} Multi-Arch Section)
+    if(NOT output STREQUAL "Multi-Arch: same\nSection: libs\n")
+        message(FATAL_ERROR "libsqlite3-mod-tickdate's control fields: '${output}'")
+    endif()
+    run(dpkg-deb --field ${sqlite_deb} Depends)
+    if(output MATCHES "tickdate")
+        message(FATAL_ERROR "libsqlite3-mod-tickdate should need no other package of tickdate: '${output}'")
+    endif()
+    run(dpkg-deb -x ${sqlite_deb} ${WORK_DIR}/libsqlite3-mod-tickdate)
+    run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/libsqlite3-mod-tickdate find . -type f)
+    string(REGEX REPLACE "\n$" "" files "${output}")
+    string(REPLACE "\n" ";" files "${files}")
+    list(SORT files)
+    list(FILTER files EXCLUDE REGEX "^\\./usr/share/doc/libsqlite3-mod-tickdate/(copyright|changelog\\.gz)$")
+    if(NOT files MATCHES "^${multiarch_dir}libsqlite3-tickdate\\.so;\\./usr/share/lintian/overrides/libsqlite3-mod-tickdate;\\./usr/share/man/man3/libsqlite3-tickdate\\.3\\.gz$")
+        message(FATAL_ERROR "libsqlite3-mod-tickdate's files: ${files}")
+    endif()
+    run(dpkg-deb --control ${sqlite_deb} ${WORK_DIR}/libsqlite3-mod-tickdate-control)
+    file(GLOB control_files RELATIVE ${WORK_DIR}/libsqlite3-mod-tickdate-control
+        ${WORK_DIR}/libsqlite3-mod-tickdate-control/*)
+    list(SORT control_files)
+    if(NOT control_files STREQUAL "control;md5sums;triggers")
+        message(FATAL_ERROR "libsqlite3-mod-tickdate's control files: ${control_files}")
+    endif()
+    file(GLOB module ${WORK_DIR}/libsqlite3-mod-tickdate/usr/lib/*/libsqlite3-tickdate.so)
+    string(REGEX REPLACE "\\.so$" "" module "${module}")
+    run(${SQLITE3} :memory: ".load ${module}" "SELECT tickdate_local(1000000000)")
+    if(NOT output STREQUAL "9/8/2001 21:46:40\n")
+        message(FATAL_ERROR "the packaged SQLite module printed '${output}'")
+    endif()
 endif()
