@@ -62,6 +62,11 @@ const char* last_record_end_in_tail(const Filter& filter, const char* tail, std:
         const char* const last = last_terminator(tail, tail + size, syntax.terminator);
         return last == nullptr ? nullptr : last + 1;
     }
+    // Without a quote the bytes could all lie inside one quoted field: the
+    // readings would never meet.
+    if (std::memchr(tail, '"', size) == nullptr) {
+        return nullptr;
+    }
     const Boundary boundary = find_record_boundary(tail, size, 1, size, syntax);
     return boundary.status == BoundaryStatus::Found && boundary.position < size
                ? tail + boundary.position
