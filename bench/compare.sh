@@ -15,12 +15,17 @@
 #   6. tickdate-lines on 10^7 values and on 10^7 date-and-time lines, one
 #      thread, against date -f on the same lines (outputs compared); with 8
 #      jobs against one; and its peak memory on 1 GiB of input from a pipe
-#      and from a file (LINES_RUNS alternating runs of each, 3 by default).
+#      and from a file (LINES_RUNS alternating runs of each, 3 by default);
+#   7. tickdate-lines on records (bench/compare_records.sh): 10^7 CSV rows
+#      against the same stamps as lines, every field quoted, 8 jobs against
+#      one, Miller's strftime_local when mlr is installed, 10^7 millisecond
+#      stamps as ISO 8601 against date -f, and peak memory on 1 GiB of CSV.
 # Each comparison runs the two commands alternately (bench/side_by_side) and
 # reports the median of the ratios of the pairs, so that the load of the
 # machine at any moment weighs on both alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/timed_rows.sh
 
 runs=${RUNS:-101}
 cmake --workflow --preset bench >/dev/null
@@ -125,34 +130,13 @@ TZ=$posix_tz date -f "$work/many-readings" +%s >"$work/date.out"
 cmp -s "$work/lines.out" "$work/date.out" || { echo "lines of readings: outputs differ" >&2; exit 1; }
 rm -f "$work/lines.out" "$work/date.out"
 
-seconds() {  # command words: the wall time of one run, output to /dev/null
-    local start end
-    start=$(date +%s.%N)
-    env "$@" >/dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
-lines_row() {  # label, reference label, command words, --, reference command words
-    local label=$1 reference=$2 a=() b=() ratios=() ta=() tb=() i
-    shift 2
-    while [[ $1 != -- ]]; do a+=("$1"); shift; done
-    shift
-    b=("$@")
-    for ((i = 0; i < lines_runs; i++)); do
-        ta+=("$(seconds "${a[@]}")")
-        tb+=("$(seconds "${b[@]}")")
-        ratios+=("$(echo "${tb[i]} / ${ta[i]}" | bc -l)")
-    done
-    median() { printf '%s\n' "$@" | sort -g | sed -n "$((($# + 1) / 2))p"; }
-    printf '%-48s %9.3f s  %9.3f s  %7.2fx\n' "$label / $reference" "$(median "${ta[@]}")" \
-        "$(median "${tb[@]}")" "$(median "${ratios[@]}")"
-}
+runs=$lines_runs
 printf '%-48s %12s %12s %8s\n' "tickdate-lines (times faster)" "tickdate-lines" "reference" "speed-up"
-lines_row "10^7 values, 1 job" "date -f" "$tickdate_lines" --jobs 1 "$work/many-values" -- \
+timed_row "10^7 values, 1 job" "date -f" "$tickdate_lines" --jobs 1 "$work/many-values" -- \
     "TZ=$posix_tz" "$date" -f "$work/many-date-values" '+%-m/%-d/%Y %-H:%M:%S'
-lines_row "10^7 readings, 1 job" "date -f +%s" "$tickdate_lines" --jobs 1 "$work/many-readings" -- \
+timed_row "10^7 readings, 1 job" "date -f +%s" "$tickdate_lines" --jobs 1 "$work/many-readings" -- \
     "TZ=$posix_tz" "$date" -f "$work/many-readings" +%s
-lines_row "10^7 values, 8 jobs" "1 job" "$tickdate_lines" --jobs 8 "$work/many-values" -- \
+timed_row "10^7 values, 8 jobs" "1 job" "$tickdate_lines" --jobs 8 "$work/many-values" -- \
     "$tickdate_lines" --jobs 1 "$work/many-values"
 
 # Peak memory on 1 GiB of lines, from a pipe and from a file.
@@ -162,3 +146,7 @@ file_kib=$(/usr/bin/time -f %M "$tickdate_lines" "$work/gib-values" 2>&1 >/dev/n
 pipe_kib=$(cat "$work/gib-values" | /usr/bin/time -f %M "$tickdate_lines" 2>&1 >/dev/null | tail -1)
 printf '%-48s %9s KiB (file) %9s KiB (pipe)\n' "peak memory, $(($(stat -c %s "$work/gib-values") >> 20)) MiB of values" \
     "$file_kib" "$pipe_kib"
+
+# tickdate-lines on CSV records and stamps in milliseconds.
+echo
+RUNS=$lines_runs bench/compare_records.sh "$tickdate_lines" "$work/many-values"

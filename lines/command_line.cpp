@@ -21,13 +21,41 @@ enum OptionId {
     name_option,
     lenient_option,
     strict_option,
-    jobs_option
+    jobs_option,
+    csv_option,
+    tsv_option,
+    header_option,
+    no_header_option,
+    add_option,
+    zero_option,
+    format_option,
+    unit_option
 };
 
 constexpr text::Option own_options[] = {
-    {"field", 'f', "N", "convert field N of each line and pass the rest through", field_option},
+    {"field", 'f', "FIELD",
+     "convert field FIELD of each record, a number from 1\nor a name in the header, and pass "
+     "the rest through",
+     field_option},
     {"delimiter", 'd', "C", "fields are separated by the byte C (default: tab);\nneeds -f",
      delimiter_option},
+    {"csv", '\0', nullptr, "records are CSV (RFC 4180); implies --header", csv_option},
+    {"tsv", '\0', nullptr, "records are tab-separated; implies --header", tsv_option},
+    {"header", '\0', nullptr,
+     "the first record of each FILE is a header, passed\nthrough; -f NAME finds its field there",
+     header_option},
+    {"no-header", '\0', nullptr, "the first record is data too", no_header_option},
+    {"add", '\0', "NAME",
+     "keep the field and add the result after it, NAME in\nthe header (default: the field's "
+     "name and _local or\n_value)",
+     add_option, true},
+    {"zero-terminated", 'z', nullptr, "records end with NUL, not newline", zero_option},
+    {"format", '\0', "FORMAT",
+     "write local times as FORMAT: tickdate (9/8/2001 21:46:40,\nthe default), iso "
+     "(2001-09-08T21:46:40-04:00) or\niso-local (2001-09-08T21:46:40)",
+     format_option},
+    {"unit", '\0', "UNIT",
+     "time values are read and written in UNIT: s (the\ndefault), ms, us or ns", unit_option},
     {"tz", '\0', "RULE", "convert under RULE instead of the TZ of the environment", tz_option},
     {"name", '\0', nullptr, "append the zone name to each local time", name_option},
     {"lenient", '\0', nullptr,
@@ -50,9 +78,10 @@ constexpr text::Command command{
     "time (hh:mm:ss) separated by blanks, and converts only when it reads in full:\n"
     "no text after it, each field in its range, hexadecimal digits only after 0x.\n"
     "A line that cannot be converted gives an empty output line and a message on\n"
-    "standard error.\n",
+    "standard error. With -f, --csv or --tsv one field of each record converts and\n"
+    "the rest passes through byte for byte.\n",
     own_options,
-    23,
+    25,
     "Exit status is 0 when every line was converted, 1 when a line could not be,\n"
     "and 2 for a usage error, a file that cannot be read, or output that cannot be\n"
     "written. SIGINT, SIGTERM and SIGHUP end the run after the write in progress,\n"
@@ -82,21 +111,74 @@ bool read_count(const char* text, std::uint32_t& count) {
     return read.ec == std::errc{} && read.ptr == end && count > 0 && *text != '+';
 }
 
+// A field of digits is a number, anything else a name.
+int set_field(Streams& streams, Options& options, const char* value) {
+    std::uint32_t count = 0;
+    options.field_name = nullptr;
+    options.field = 0;
+    if (std::string(value).find_first_not_of("0123456789") != std::string::npos) {
+        options.field_name = value;
+    } else if (read_count(value, count)) {
+        options.field = count;
+    } else {
+        return usage_error(streams, std::string("invalid field number: '") + value + "'");
+    }
+    return -1;
+}
+
+int set_format(Streams& streams, Options& options, const std::string& value) {
+    constexpr struct {
+        const char* name;
+        TimeFormat format;
+    } formats[] = {{"tickdate", TimeFormat::Tickdate},
+                   {"iso", TimeFormat::Iso},
+                   {"iso-local", TimeFormat::IsoLocal}};
+    for (const auto& known : formats) {
+        if (value == known.name) {
+            options.format = known.format;
+            return -1;
+        }
+    }
+    return usage_error(streams,
+                       "invalid format: '" + value + "' (give tickdate, iso or iso-local)");
+}
+
+int set_unit(Streams& streams, Options& options, const std::string& value) {
+    constexpr struct {
+        const char* name;
+        TimeUnit unit;
+    } units[] = {{"s", TimeUnit::Seconds},
+                 {"ms", TimeUnit::Milliseconds},
+                 {"us", TimeUnit::Microseconds},
+                 {"ns", TimeUnit::Nanoseconds}};
+    for (const auto& known : units) {
+        if (value == known.name) {
+            options.unit = known.unit;
+            return -1;
+        }
+    }
+    return usage_error(streams, "invalid unit: '" + value + "' (give s, ms, us or ns)");
+}
+
 // Sets the option of `argument` from its value; a status of 2 on a bad one.
 int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argument) {
     Options& options = parsed.options;
-    const std::string value = argument.value;
+    const std::string value = argument.value != nullptr ? argument.value : "";
     std::uint32_t count = 0;
     switch (argument.id) {
         case tz_option:
             parsed.tz = argument.value;
             break;
         case field_option:
-            if (!read_count(argument.value, count)) {
-                return usage_error(streams, "invalid field number: '" + value + "'");
-            }
-            options.field = count;
+            return set_field(streams, options, argument.value);
+        case add_option:
+            options.add = true;
+            options.added_name = argument.value;
             break;
+        case format_option:
+            return set_format(streams, options, value);
+        case unit_option:
+            return set_unit(streams, options, value);
         case delimiter_option:
             if (value.size() != 1) {
                 return usage_error(streams, "the delimiter must be a single byte: '" + value + "'");
@@ -135,9 +217,56 @@ int take_argument(Streams& streams, CommandLine& parsed, const text::Argument& a
         case name_option:
             parsed.options.name = true;
             return -1;
+        case csv_option:
+            parsed.options.csv = true;
+            return -1;
+        case tsv_option:
+            parsed.options.tsv = true;
+            return -1;
+        case header_option:
+        case no_header_option:
+            parsed.header = argument.id == header_option ? 1 : 0;
+            return -1;
+        case zero_option:
+            parsed.options.terminator = '\0';
+            return -1;
         default:
             return set_value(streams, parsed, argument);
     }
+}
+
+// The options that cannot go together, or that need another; -1 when they
+// go, else the status of the usage error. Sets the header that --csv and
+// --tsv imply.
+int check_options(Streams& streams, CommandLine& parsed) {
+    Options& options = parsed.options;
+    const std::string records = options.csv ? "--csv" : "--tsv";
+    if (options.csv && options.tsv) {
+        return usage_error(streams, "--csv and --tsv cannot be given together");
+    }
+    if ((options.csv || options.tsv) && parsed.delimiter) {
+        return usage_error(streams, records + " and -d cannot be given together");
+    }
+    options.header = parsed.header >= 0 ? parsed.header == 1 : options.csv || options.tsv;
+    const bool field = options.field != 0 || options.field_name != nullptr;
+    // A delimiter without a field would be passed over, and the whole line
+    // read as one item.
+    if (parsed.delimiter && !field) {
+        return usage_error(streams, "a delimiter needs a field: give -f N with -d");
+    }
+    if ((options.csv || options.tsv) && !field) {
+        return usage_error(streams, records + " needs a field: give -f N or -f NAME");
+    }
+    if (options.add && !field) {
+        return usage_error(streams, "--add needs a field: give -f N or -f NAME");
+    }
+    if (options.field_name != nullptr && !options.header) {
+        return usage_error(streams, "a field name needs a header: give --header, --csv or --tsv");
+    }
+    if (options.tsv) {
+        options.delimiter = '\t';
+    }
+    return -1;
 }
 
 }  // namespace
@@ -150,10 +279,8 @@ CommandLine read_command_line(int argc, const char* const* argv, Streams& stream
          argument = text::next_argument(command, reader)) {
         parsed.status = take_argument(streams, parsed, argument);
     }
-    // A delimiter without a field would be passed over, and the whole line
-    // read as one item.
-    if (parsed.status < 0 && parsed.delimiter && parsed.options.field == 0) {
-        parsed.status = usage_error(streams, "a delimiter needs a field: give -f N with -d");
+    if (parsed.status < 0) {
+        parsed.status = check_options(streams, parsed);
     }
     if (parsed.files.empty()) {
         parsed.files.push_back("-");

@@ -17,6 +17,7 @@ struct CommandLine {
     std::vector<const char*> files{};
     const char* tz = nullptr;  // --tz's rule, or null: the environment's
     bool delimiter = false;    // -d was given
+    int header = -1;           // --header 1, --no-header 0, neither -1
     int status = -1;           // -1: go on and convert
 };
 

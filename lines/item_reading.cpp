@@ -6,6 +6,7 @@
 #include "item.h"
 #include "scan.h"
 #include "tickdate/character_class.h"
+#include "time_stamps.h"
 
 namespace tickdate::lines {
 
@@ -136,7 +137,8 @@ ItemResult convert_date_item(const Filter& filter, BrokenDownTime& date, const c
             return {reason, 0};
         }
     }
-    return {Reason::None, convert_date(*filter.zone, nullptr, date, time_text, result)};
+    const std::size_t length = convert_date(*filter.zone, nullptr, date, time_text, result);
+    return {Reason::None, value_line_in_unit(filter, result, length)};
 }
 
 // A time value into `result`.
@@ -159,6 +161,9 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
         case NumberOutcome::Converted:
             break;
     }
+    if (!tickdate_results(filter.options)) {
+        return {Reason::None, format_local_result(filter, local, number.value, 0, result)};
+    }
     return {Reason::None, filter.options.name ? with_zone_name(filter, local, result, number.length)
                                               : number.length};
 }
@@ -166,6 +171,13 @@ ItemResult convert_number_item(const Filter& filter, const char* text, char* res
 // The item's words (`second` null for one) into `result`.
 ItemResult convert_words(const Filter& filter, const char* first, const char* second,
                          char* result) {
+    // A value in a unit, or with a fraction (which tickdate's reading
+    // passes over), is read to the nanosecond.
+    const bool stamp = filter.options.unit != TimeUnit::Seconds ||
+                       (!filter.options.lenient && std::strchr(first, '.') != nullptr);
+    if (stamp && second == nullptr && std::strchr(first, '/') == nullptr) {
+        return convert_stamp_value(filter, first, result);
+    }
     BrokenDownTime date;
     switch (classify_item(first, second, date)) {
         case ItemKind::Switch:
@@ -189,6 +201,10 @@ ItemResult convert_words(const Filter& filter, const char* first, const char* se
 }  // namespace
 
 ItemResult convert_item(const Filter& filter, char* item, std::size_t length, char* result) {
+    // An ISO 8601 date-time, which tickdate would read as a number.
+    if (!filter.options.lenient && looks_like_iso(item, length)) {
+        return convert_iso_item(filter, item, length, result);
+    }
     Words words;
     if (const Reason reason = split_words(item, length, words); reason != Reason::None) {
         return {reason, 0};

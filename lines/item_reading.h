@@ -4,6 +4,7 @@
 #define TICKDATE_LINES_ITEM_READING_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "line_filter.h"
 #include "messages.h"
@@ -13,7 +14,8 @@ namespace tickdate::lines {
 
 struct ItemResult {
     Reason reason;
-    std::size_t length;  // of the result line in `result`, "\n" included; 0: no item
+    std::size_t length;       // of the result line in `result`, "\n" included; 0: no item
+    std::int32_t offset = 0;  // OffsetNotInForce: the offset written, east of UTC
 };
 
 // Converts the item of `length` bytes at `item` (item[length] writable, and

@@ -9,6 +9,7 @@
 #include "item_reading.h"
 #include "messages.h"
 #include "plain_lines.h"
+#include "time_stamps.h"
 #include "value_group.h"
 
 namespace tickdate::lines {
@@ -26,7 +27,7 @@ bool convert_whole_line(const Filter& filter, char* line, std::size_t length, st
                         Block& out, Block& messages) {
     const ItemResult item = convert_item(filter, line, length, out.bytes + out.used);
     if (item.reason != Reason::None) {
-        store_message(line, length, number, item.reason, messages);
+        store_message(line, length, number, item.reason, messages, item.offset);
         put_output(out, "\n", 1);
         return false;
     }
@@ -74,7 +75,7 @@ bool convert_field(const Filter& filter, char* line, std::size_t length, std::ui
     put_output(out, line + end, length - end);
     put_output(out, "\n", 1);
     if (item.reason != Reason::None) {
-        store_message(line + start, end - start, number, item.reason, messages);
+        store_message(line + start, end - start, number, item.reason, messages, item.offset);
         return false;
     }
     return true;
@@ -110,7 +111,8 @@ bool convert_line(const Filter& filter, char* line, std::size_t length, std::uin
 void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messages) {
     const std::size_t out_room = output_room(filter);
     const std::size_t messages_room = message_room(filter);
-    const bool plain = filter.options.field == 0;
+    const bool plain = filter.options.field == 0 && tickdate_results(filter.options);
+    const bool stamps = filter.options.field == 0 && !plain;
     ValueGroup group;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
@@ -129,8 +131,12 @@ void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messag
         }
         const auto length = static_cast<std::size_t>(line_end - lines.cursor);
         // A plain line spares the reading in full its steps, and the call.
-        const std::size_t produced =
-            plain ? convert_plain_line(filter, lines.cursor, length, out.bytes + out.used) : 0;
+        std::size_t produced = 0;
+        if (plain) {
+            produced = convert_plain_line(filter, lines.cursor, length, out.bytes + out.used);
+        } else if (stamps) {
+            produced = convert_plain_stamp(filter, lines.cursor, length, out.bytes + out.used);
+        }
         if (produced != 0) {
             out.used += produced;
         } else if (!convert_line(filter, lines.cursor, length, lines.number, out, messages)) {

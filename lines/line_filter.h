@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "tickdate/timemodel.h"
+#include "time_stamp.h"
 
 namespace tickdate::lines {
 
@@ -22,12 +23,27 @@ inline constexpr std::size_t max_line_length = 262144;
 // At most this many bytes of a line are shown in its message.
 inline constexpr std::size_t max_shown_length = 80;
 
+// How local times are written: as tickdate writes them (9/8/2001
+// 21:46:40), as ISO 8601 with the UTC offset in force
+// (2001-09-08T21:46:40-04:00), or without it.
+enum class TimeFormat : std::uint8_t { Tickdate, Iso, IsoLocal };
+
 struct Options {
     bool lenient = false;     // read as tickdate reads, passing over what it does
     bool name = false;        // append the zone name to each local time
     std::uint32_t field = 0;  // 1-based field to convert; 0: the whole line
     unsigned char delimiter = '\t';
     unsigned jobs = 0;  // 0: the cores available, at most max_jobs
+    // Records and the field of them that converts (record_filter.h).
+    bool csv = false;                  // CSV records, quoted fields read as such
+    bool tsv = false;                  // tab-separated records
+    bool header = false;               // the first record of each input passes through
+    const char* field_name = nullptr;  // -f NAME: the field is found in the header
+    bool add = false;                  // the result goes in a field of its own after it
+    const char* added_name = nullptr;  // that field's header; null: the field's own and a suffix
+    char terminator = '\n';            // what ends a record: '\0' with -z
+    TimeFormat format = TimeFormat::Tickdate;
+    TimeUnit unit = TimeUnit::Seconds;  // of the time values read and written
 };
 
 inline constexpr unsigned max_jobs = 8;

@@ -1,5 +1,6 @@
 // A message is stored as the number of its line, the eight bytes of a
-// std::uint64_t, followed by its text from ": cannot convert" to its LF;
+// std::uint64_t, followed by its text from ": " (": cannot convert", or a
+// note about the whole record) to its LF;
 // show_messages() puts "tickdate-lines: FILE:" and the number, by then
 // counted from the input's first line, in front of the text. A block of
 // lines thus never needs to know how many lines came before it.
@@ -8,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+
+#include "iso.h"
 
 namespace tickdate::lines {
 
@@ -31,8 +34,12 @@ const char* reason_text(Reason reason) {
         R"(hexadecimal digits without "0x")",
         "no such field",
         "not a number",
+        "a part of the date or time is missing",
+        "offset out of range",
+        "a fraction finer than a nanosecond",
+        "",  // worded with its offset
     };
-    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::NotANumber) + 1);
+    static_assert(std::size(texts) == static_cast<std::size_t>(Reason::OffsetNotInForce) + 1);
     return texts[static_cast<std::size_t>(reason)];
 }
 
@@ -108,7 +115,13 @@ void store_numbered(const char* text, std::size_t length, std::uint64_t number, 
 }  // namespace
 
 void store_message(const char* text, std::size_t length, std::uint64_t number, Reason reason,
-                   Block& messages) {
+                   Block& messages, std::int32_t offset) {
+    if (reason == Reason::OffsetNotInForce) {
+        char worded[offset_message_size + 1];
+        worded[format_offset_not_in_force(worded, offset)] = '\0';
+        store_text(text, length, number, worded, messages);
+        return;
+    }
     store_text(text, length, number, reason_text(reason), messages);
 }
 
@@ -119,6 +132,14 @@ void store_missing_field(const char* text, std::size_t length, std::uint64_t num
 
 void store_long_line(const char* text, std::size_t length, std::uint64_t number, Block& messages) {
     store_numbered(text, length, number, "longer than ", max_line_length, " bytes", messages);
+}
+
+void store_note(std::uint64_t number, const char* note, Block& messages) {
+    char* out = put_line_number(messages.bytes + messages.used, number);
+    out = put(out, ": ");
+    out = put(out, note);
+    *out++ = '\n';
+    messages.used = static_cast<std::size_t>(out - messages.bytes);
 }
 
 std::size_t message_room(const Filter& filter) {

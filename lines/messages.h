@@ -26,15 +26,23 @@ enum class Reason {
     HexWithoutPrefix,
     NoField,
     NotANumber,
+    MissingPart,
+    OffsetOutOfRange,
+    FractionTooFine,
+    OffsetNotInForce,
 };
 
 // Each stores the message of line `number`, showing the `length` bytes at
-// `text`, into `messages`, which has message_room() left.
+// `text`, into `messages`, which has message_room() left; `offset` (east
+// of UTC) is the one that OffsetNotInForce names.
 void store_message(const char* text, std::size_t length, std::uint64_t number, Reason reason,
-                   Block& messages);
+                   Block& messages, std::int32_t offset = 0);
 void store_missing_field(const char* text, std::size_t length, std::uint64_t number,
                          std::uint32_t field, Block& messages);
 void store_long_line(const char* text, std::size_t length, std::uint64_t number, Block& messages);
+
+// Stores a message of line `number` that shows no text of it: ": NOTE".
+void store_note(std::uint64_t number, const char* note, Block& messages);
 
 }  // namespace tickdate::lines
 

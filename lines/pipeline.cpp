@@ -7,6 +7,7 @@
 #include "lines_io.h"
 #include "output.h"
 #include "reading.h"
+#include "record_filter.h"
 
 namespace tickdate::lines {
 
@@ -17,7 +18,7 @@ namespace {
 void convert_to_end(Run& run, Worker& worker) {
     Pipeline& pipeline = run.pipeline;
     while (true) {
-        convert_lines(run.filter, worker.lines, worker.out, worker.messages);
+        convert_block(run.filter, worker.lines, worker.out, worker.messages);
         if (worker.lines.cursor == worker.lines.end) {
             return;
         }
@@ -105,7 +106,7 @@ void work(Run* run) {
     Chunk* chunk = nullptr;
     while (take_work(pipeline, worker, chunk)) {
         if (chunk->range_size > 0) {
-            read_range(*chunk, *worker);
+            read_range(*chunk, *worker, run->filter.options.terminator);
         }
         worker->lines = {chunk->begin, chunk->end, 1, 0};
         convert_to_end(*run, *worker);
@@ -118,8 +119,8 @@ void work(Run* run) {
 // twice as long as their lines; what does not fit waits for the block's
 // turn to write.
 void set_up_worker(Worker& worker, const Filter& filter, std::size_t longest_name) {
-    const std::size_t out_capacity =
-        std::max(output_block_size, 2 * read_size) + output_room(filter);
+    const std::size_t out_capacity = std::max(output_block_size, 2 * read_size) +
+                                     std::max(output_room(filter), record_output_room(filter));
     const std::size_t message_capacity = message_block_size + message_room(filter) + longest_name;
     // Messages are shown in pieces, each of at least one message.
     const std::size_t shown_capacity = message_block_size + message_room(filter) + longest_name;
@@ -192,7 +193,7 @@ bool convert_here(Run& run, char* begin, char* end) {
     own.lines = {begin, end, pipeline.next_number, 0};
     bool written = true;
     while (written) {
-        convert_lines(run.filter, own.lines, own.out, own.messages);
+        convert_block(run.filter, own.lines, own.out, own.messages);
         written = flush(run, own);
         if (own.lines.cursor == own.lines.end) {
             break;

@@ -103,6 +103,7 @@ struct Run {
     std::atomic<bool> output_failed = false;
     std::atomic<bool> input_failed = false;  // a thread could not read its range
     bool trouble = false;
+    bool stopped = false;  // a usage error found in a header ends the run
 };
 
 // This thread's blocks, and with more than one job blocks of results for

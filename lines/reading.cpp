@@ -4,22 +4,73 @@
 #include <cerrno>
 #include <cstring>
 
+#include "header.h"
 #include "lines_io.h"
 #include "output.h"
+#include "record_filter.h"
 
 namespace tickdate::lines {
 
 namespace {
 
-// The last position of '\n' in [begin, end), or null.
-char* last_line_end(const char* begin, char* end) {
+// The last position of `terminator` in [begin, end), or null.
+const char* last_terminator(const char* begin, const char* end, char terminator) {
     while (end > begin) {
         --end;
-        if (*end == '\n') {
+        if (*end == terminator) {
             return end;
         }
     }
     return nullptr;
+}
+
+// Past the last record end in [begin, end), `begin` starting a record, or
+// null when no record ends there. With quotes, a line end may lie inside a
+// field: the boundary finder looks in the last block_tail_size bytes
+// alone, and only where it cannot tell are the records read from `begin`.
+// Bytes without a quote need neither.
+char* last_record_end(const Filter& filter, char* begin, char* end) {
+    const RecordSyntax syntax = record_syntax(filter.options);
+    const auto size = static_cast<std::size_t>(end - begin);
+    if (!syntax.quoting || std::memchr(begin, '"', size) == nullptr) {
+        const char* const last = last_terminator(begin, end, syntax.terminator);
+        return last == nullptr ? nullptr : begin + (last - begin) + 1;
+    }
+    if (size > block_tail_size) {
+        const Boundary boundary =
+            find_record_boundary(begin, size, size - block_tail_size, block_tail_size, syntax);
+        if (boundary.status == BoundaryStatus::Found && boundary.position < size) {
+            return begin + boundary.position;
+        }
+    }
+    char* last = nullptr;
+    for (std::size_t at = 0;;) {
+        const RecordSpan span = find_record_end(begin, size, at, syntax, false);
+        if (span.status != RecordEnd::Found) {
+            return last;
+        }
+        at = span.next;
+        last = begin + at;
+    }
+}
+
+// Past the last record end in the `size` bytes at `tail`, which start
+// anywhere in a record, or null.
+const char* last_record_end_in_tail(const Filter& filter, const char* tail, std::size_t size) {
+    const RecordSyntax syntax = record_syntax(filter.options);
+    if (!syntax.quoting) {
+        const char* const last = last_terminator(tail, tail + size, syntax.terminator);
+        return last == nullptr ? nullptr : last + 1;
+    }
+    // Without a quote the bytes could all lie inside one quoted field: the
+    // readings would never meet.
+    if (std::memchr(tail, '"', size) == nullptr) {
+        return nullptr;
+    }
+    const Boundary boundary = find_record_boundary(tail, size, 1, size, syntax);
+    return boundary.status == BoundaryStatus::Found && boundary.position < size
+               ? tail + boundary.position
+               : nullptr;
 }
 
 // Whether a read of `source` would not wait; memory hands over its small
@@ -81,7 +132,7 @@ bool convert_complete_lines(Run& run, Reading& reading, char* begin, char* end, 
 // False, nothing handed out, where the block is read here instead: with
 // one job, in or after a long line, and near the file's end.
 bool hand_out_range(Run& run, Reading& reading) {
-    if (!reading.ranges || run.workers.empty() || reading.skipping) {
+    if (!reading.ranges || run.workers.empty() || reading.skipping || reading.header_pending) {
         return false;
     }
     const std::uint64_t start = reading.offset - reading.pending;
@@ -91,11 +142,11 @@ bool hand_out_range(Run& run, Reading& reading) {
         static_cast<long>(block_tail_size)) {
         return false;
     }
-    const char* const last = last_line_end(tail, tail + block_tail_size);
+    const char* const last = last_record_end_in_tail(run.filter, tail, block_tail_size);
     if (last == nullptr) {
         return false;
     }
-    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(last - tail) + 1;
+    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(last - tail);
     Chunk* const next = spare_chunk(run);
     Chunk* const chunk = reading.chunk;
     chunk->range_fd = reading.source.fd;
@@ -144,6 +195,44 @@ std::size_t fill_buffer(Run& run, Reading& reading) {
     return filled;
 }
 
+// The header at `start`, taken when it is whole, `start` moved past it;
+// false, the bytes kept for the next read, while it is not, or once the
+// run has stopped or standard output has failed (`written` false).
+bool convert_header(Run& run, Reading& reading, char*& start, const char* data_end, bool& written) {
+    const auto size = static_cast<std::size_t>(data_end - start);
+    const std::size_t taken = take_header(run, start, size, reading.at_end, written);
+    if (taken == header_needs_more && size <= max_line_length + 1) {
+        std::memmove(reading.chunk->bytes.get(), start, size);
+        reading.pending = size;
+        return false;
+    }
+    // A header too long to keep is reported as a long line.
+    reading.header_pending = false;
+    if (run.stopped) {
+        reading.at_end = true;
+        reading.failed = true;
+        return false;
+    }
+    if (taken != header_needs_more) {
+        start += taken;
+    }
+    return written;
+}
+
+// Reports the line too long to keep that the buffer holds the start of,
+// and skips it to its end; false once standard output has failed.
+bool skip_long_line(Run& run, Reading& reading) {
+    drain(run);
+    report_long_line(reading.chunk->bytes.get(), reading.pending, run.pipeline.next_number,
+                     run.own.out, run.own.messages);
+    run.own.out.bytes[run.own.out.used - 1] = run.filter.options.terminator;
+    ++run.pipeline.failed_lines;
+    ++run.pipeline.next_number;
+    reading.pending = 0;
+    reading.skipping = true;
+    return flush(run, run.own);
+}
+
 // Converts the complete lines of the `filled` bytes of the buffer and keeps
 // the rest for the next read; false once standard output has failed.
 bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
@@ -151,7 +240,8 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     char* const data_end = buffer + filled;
     char* start = buffer;
     if (reading.skipping) {
-        char* line_end = static_cast<char*>(std::memchr(buffer, '\n', filled));
+        char* line_end =
+            static_cast<char*>(std::memchr(buffer, run.filter.options.terminator, filled));
         if (line_end == nullptr) {
             reading.pending = 0;
             return true;
@@ -159,11 +249,17 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
         reading.skipping = false;
         start = line_end + 1;
     }
-    char* const last = last_line_end(start, data_end);
+    if (reading.header_pending) {
+        bool written = true;
+        if (!convert_header(run, reading, start, data_end, written)) {
+            return written;
+        }
+    }
+    char* const last = last_record_end(run.filter, start, data_end);
     auto rest = static_cast<std::size_t>(data_end - start);
     if (last != nullptr) {
-        rest = static_cast<std::size_t>(data_end - (last + 1));
-        if (!convert_complete_lines(run, reading, start, last + 1, rest)) {
+        rest = static_cast<std::size_t>(data_end - last);
+        if (!convert_complete_lines(run, reading, start, last, rest)) {
             return false;
         }
     } else {
@@ -171,23 +267,34 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     }
     reading.pending = rest;
     // A CR may still stand before the line end that has not come.
-    if (reading.pending > max_line_length + 1) {
-        drain(run);
-        buffer = reading.chunk->bytes.get();
-        report_long_line(buffer, reading.pending, run.pipeline.next_number, run.own.out,
-                         run.own.messages);
-        ++run.pipeline.failed_lines;
-        ++run.pipeline.next_number;
-        reading.pending = 0;
-        reading.skipping = true;
+    return reading.pending <= max_line_length + 1 || skip_long_line(run, reading);
+}
+
+// The rest of an input that ended without a terminator: a line, or the
+// header and the records that come after the last record end found.
+bool convert_last_lines(Run& run, Reading& reading) {
+    char* start = reading.chunk->bytes.get();
+    char* const end = start + reading.pending;
+    if (reading.header_pending) {
+        bool written = true;
+        const bool go_on = convert_header(run, reading, start, end, written);
+        if (!go_on) {
+            return written;
+        }
+    }
+    if (!reads_records(run.filter.options)) {
+        if (!convert_line(run.filter, start, static_cast<std::size_t>(end - start),
+                          run.pipeline.next_number, run.own.out, run.own.messages)) {
+            ++run.pipeline.failed_lines;
+        }
         return flush(run, run.own);
     }
-    return true;
+    return convert_here(run, start, end);
 }
 
 }  // namespace
 
-void read_range(Chunk& chunk, Worker& worker) {
+void read_range(Chunk& chunk, Worker& worker, char terminator) {
     char* const bytes = chunk.bytes.get();
     std::size_t got = 0;
     while (got < chunk.range_size) {
@@ -204,8 +311,8 @@ void read_range(Chunk& chunk, Worker& worker) {
         got += static_cast<std::size_t>(count);
     }
     // The buffer holds a line more than a range.
-    if (got > 0 && bytes[got - 1] != '\n') {
-        bytes[got++] = '\n';
+    if (got > 0 && bytes[got - 1] != terminator) {
+        bytes[got++] = terminator;
     }
     chunk.begin = bytes;
     chunk.end = bytes + got;
@@ -216,6 +323,7 @@ Reading start_reading(Run& run, Source source, const char* name) {
     Reading reading{source, name, spare_chunk(run), source.fd >= 0 && input_is_file(source.fd)};
     // Blocks are handed out as ranges of a file from where its reads stand.
     reading.ranges = reading.file && input_position(source.fd, reading.offset);
+    reading.header_pending = run.filter.options.header;
     return reading;
 }
 
@@ -232,11 +340,7 @@ bool finish_reading(Run& run, Reading& reading, bool written) {
     const bool input_failed = run.input_failed.exchange(false);
     run.trouble = run.trouble || input_failed;
     if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
-        if (!convert_line(run.filter, reading.chunk->bytes.get(), reading.pending,
-                          run.pipeline.next_number, run.own.out, run.own.messages)) {
-            ++run.pipeline.failed_lines;
-        }
-        written = flush(run, run.own);
+        written = convert_last_lines(run, reading);
     }
     return_chunk(run, reading.chunk);
     return written;

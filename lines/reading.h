@@ -25,10 +25,11 @@ struct Reading {
     std::size_t pending = 0;  // bytes of an unfinished line at the buffer's start
     bool skipping = false;    // in a line too long to keep, already reported
     bool at_end = false;
-    bool failed = false;       // a read failed: the unfinished line is cut short
-    bool ranges = false;       // blocks of the file can be handed out as ranges
-    std::uint64_t offset = 0;  // of the file, just after the buffer's data
-    bool seek_needed = false;  // ranges have been handed out since the last read
+    bool failed = false;          // a read failed: the unfinished line is cut short
+    bool ranges = false;          // blocks of the file can be handed out as ranges
+    std::uint64_t offset = 0;     // of the file, just after the buffer's data
+    bool seek_needed = false;     // ranges have been handed out since the last read
+    bool header_pending = false;  // the first record is a header not yet taken
 };
 
 // The reading of `source` from where its reads stand, in a spare buffer.
@@ -45,8 +46,8 @@ bool finish_reading(Run& run, Reading& reading, bool written);
 
 // Reads a chunk's range of the file into its buffer. A file that has
 // changed meanwhile gives what it holds now, its lines still each ending
-// with LF; a failure gives no lines and is kept for the block's turn.
-void read_range(Chunk& chunk, Worker& worker);
+// with the terminator; a failure gives no lines and is kept for the block's turn.
+void read_range(Chunk& chunk, Worker& worker, char terminator);
 
 }  // namespace tickdate::lines
 

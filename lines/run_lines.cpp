@@ -41,6 +41,9 @@ bool convert_input(Run& run, Source source, const char* name) {
 // passed over; false once standard output has failed.
 bool convert_files(Run& run, const std::vector<const char*>& files) {
     for (const char* name : files) {
+        if (run.stopped) {
+            break;
+        }
         if (std::strcmp(name, "-") == 0) {
             if (!convert_input(run, run.streams.input, name)) {
                 return false;

@@ -77,6 +77,9 @@ Argument read_long(const Command& command, OptionReader& reader) {
     if (equals != nullptr) {
         return {option->id, equals + 1, {}};
     }
+    if (option->value_optional) {
+        return {option->id, nullptr, {}};
+    }
     if (reader.at == reader.argc) {
         return bad(shown + " requires an argument");
     }
@@ -96,7 +99,7 @@ Argument read_short(const Command& command, OptionReader& reader) {
         reader.bundle = nullptr;
         return bad(std::string("invalid option -- '") + shown);
     }
-    if (option->value_name == nullptr) {
+    if (option->value_name == nullptr || option->value_optional) {
         return {option->id, nullptr, {}};
     }
     const char* value = reader.bundle;
@@ -117,7 +120,8 @@ void add_option_help(std::string& text, const Option& option, std::size_t column
     text += option.short_name != '\0' ? std::string("  -") + option.short_name + ", " : "      ";
     text += std::string("--") + option.long_name;
     if (option.value_name != nullptr) {
-        text += std::string("=") + option.value_name;
+        text += option.value_optional ? std::string("[=") + option.value_name + "]"
+                                      : std::string("=") + option.value_name;
     }
     // A name that reaches the column keeps two spaces before its help.
     const std::size_t used = text.size() - start;

@@ -39,12 +39,15 @@ namespace tickdate::text {
 
 // One option of a command. A value_name marks an option that takes a value
 // and names it in the help; `help` is its text there, lines apart by '\n'.
+// An optional value is given only as "--name=VALUE" (the help shows
+// "--name[=VALUE]"); without it the option's value is null.
 struct Option {
     const char* long_name;   // or null
     char short_name;         // or '\0'
     const char* value_name;  // or null: the option takes no value
     const char* help;
     int id;  // what next_argument() returns for it; 0 or more
+    bool value_optional = false;
 };
 
 // A command's own part of its help: "Usage: NAME USAGE", the description,

@@ -100,39 +100,39 @@ TEST(Lines, LenientItemsAsTickdateReadsThem) {
 }
 
 // What is no time value at all, as data files hold it: headers, missing
-// markers, ISO dates, quoted values, rows of a CSV file read whole, a byte
-// order mark. Each is a bad line, named for its reason; --lenient gives
-// tickdate's own results for them.
+// markers, ISO dates without their time, quoted values, rows of a CSV
+// file read whole, a byte order mark. Each is a bad line, named for its
+// reason; --lenient gives tickdate's own results for them.
 TEST(Lines, TextThatIsNoTimeValue) {
     const std::string input =
         "epoch\nnull\nabc\n2023-11-14\n\"1000000000\"\n1700000000,john,99\n"
         "1700000000,alice,12.50\n\xEF\xBB\xBF"
         "1000000000\nN/A\n";
-    expect_cases(
-        {"TZ=UTC0"},
-        {
-            {{},
-             input,
-             std::string(9, '\n'),
-             bad(1, "epoch", "not a number") + bad(2, "null", "not a number") +
-                 bad(3, "abc", "not a number") + bad(4, "2023-11-14", "text after the value") +
-                 bad(5, R"(\"1000000000\")", "not a number") +
-                 bad(6, "1700000000,john,99", "text after the value") +
-                 bad(7, "1700000000,alice,12.50", "text after the value") +
-                 bad(8,
-                     "\xEF\xBB\xBF"
-                     "1000000000",
-                     "not a number") +
-                 bad(9, "N/A", "not a number"),
-             1},
-            {{"--lenient"},
-             input,
-             "1/1/1970 0:00:14\n1/1/1970 0:00:00\n1/1/1970 0:45:48\n1/1/1970 0:33:43\n"
-             "1/1/1970 0:00:00\n11/14/2023 22:13:20\n\n1/1/1970 0:00:00\n"
-             "1/1/1970 0:00:00\n",
-             bad(7, "1700000000,alice,12.50", "more than 32 bits"),
-             1},
-        });
+    expect_cases({"TZ=UTC0"},
+                 {
+                     {{},
+                      input,
+                      std::string(9, '\n'),
+                      bad(1, "epoch", "not a number") + bad(2, "null", "not a number") +
+                          bad(3, "abc", "not a number") +
+                          bad(4, "2023-11-14", "a part of the date or time is missing") +
+                          bad(5, R"(\"1000000000\")", "not a number") +
+                          bad(6, "1700000000,john,99", "text after the value") +
+                          bad(7, "1700000000,alice,12.50", "text after the value") +
+                          bad(8,
+                              "\xEF\xBB\xBF"
+                              "1000000000",
+                              "not a number") +
+                          bad(9, "N/A", "not a number"),
+                      1},
+                     {{"--lenient"},
+                      input,
+                      "1/1/1970 0:00:14\n1/1/1970 0:00:00\n1/1/1970 0:45:48\n1/1/1970 0:33:43\n"
+                      "1/1/1970 0:00:00\n11/14/2023 22:13:20\n\n1/1/1970 0:00:00\n"
+                      "1/1/1970 0:00:00\n",
+                      bad(7, "1700000000,alice,12.50", "more than 32 bits"),
+                      1},
+                 });
     // A header of a CSV file: not a number on either side of UTC, where a
     // lenient reading gives a time east of it and nothing west of it.
     const std::string csv = "epoch,user\n1000000000,ann\n";
@@ -433,7 +433,7 @@ TEST(Lines, Options) {
         {
             {{"-h"}, "1\n", help_text, "", 0},
             {{"--help", "--bogus"}, "", help_text, "", 0},
-            {{"--he"}, "", help_text, "", 0},
+            {{"--hel"}, "", help_text, "", 0},
             {{"--version"}, "", version, "", 0},
             {{"--bogus"}, "", "", "tickdate-lines: unrecognized option '--bogus'\n" + try_help, 2},
             {{"-x"}, "", "", "tickdate-lines: invalid option -- 'x'\n" + try_help, 2},
@@ -449,7 +449,13 @@ TEST(Lines, Options) {
              "tickdate-lines: option '--strict' doesn't allow an argument\n" + try_help,
              2},
             {{"-f", "0"}, "", "", "tickdate-lines: invalid field number: '0'\n" + try_help, 2},
-            {{"-f", "x"}, "", "", "tickdate-lines: invalid field number: 'x'\n" + try_help, 2},
+            // A field that is no number is a name, which only a header holds.
+            {{"-f", "x"},
+             "",
+             "",
+             "tickdate-lines: a field name needs a header: give --header, --csv or --tsv\n" +
+                 try_help,
+             2},
             {{"-f", "4294967296"},
              "",
              "",

@@ -13,13 +13,14 @@ using tickdate::text::Argument;
 using tickdate::text::Command;
 using tickdate::text::Option;
 
-enum { all_option, after_option, quiet_option, size_option };
+enum { all_option, after_option, quiet_option, size_option, tag_option };
 
 constexpr Option options[] = {
     {"all", 'a', nullptr, "every one", all_option},
     {"after", '\0', "WHEN", "from WHEN on", after_option},
     {"quiet", 'q', nullptr, "say nothing", quiet_option},
     {"size", 's', "N", "N of them\nat most 9", size_option},
+    {"tag", '\0', "NAME", "tag them", tag_option, true},
 };
 
 constexpr Command command{"demo", "[OPTION]... [FILE]...", "Show a demo.\n", options,
@@ -59,6 +60,8 @@ TEST(OptionReader, ReadsTheTableAsCommandsAreRead) {
         {{"-aXq"}, {"0:", "bad:invalid option -- 'X'"}},
         {{"-qs"}, {"2:", "bad:option requires an argument -- 's'"}},
         {{"-h", "--v"}, {"-3:", "-4:"}},
+        // An optional value comes only after "=".
+        {{"--tag", "x", "--ta=y", "--tag="}, {"4:", "-1:x", "4:y", "4:"}},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(read_all(each.arguments), each.read) << each.arguments.front();
@@ -75,6 +78,7 @@ TEST(OptionReader, HelpVersionAndUsageTexts) {
               "  -q, --quiet     say nothing\n"
               "  -s, --size=N    N of them\n"
               "                    at most 9\n"
+              "      --tag[=NAME]  tag them\n"
               "  -h, --help      display this help and exit\n"
               "      --version   output version information and exit\n"
               "\n"

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""tickdate-lines --csv against Python's csv module, record by record, over
+generated files: random quoting, doubled quotes, separators and line ends
+inside quotes, CR LF, empty fields, records with fields missing or extra,
+and a stamp column among others, read by 1 to 8 jobs from a file and once
+from a pipe. And --format=iso over every second of a repeated hour, to the
+millisecond, read back by Python's datetime.fromisoformat and by
+tickdate-lines itself as the same values.
+
+Usage: csv_records_test.py LINES_COMMAND [SAMPLE_SIZE]
+"""
+
+import csv
+import datetime
+import io
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+LINES = sys.argv[1]
+SAMPLE_SIZE = int(sys.argv[2]) if len(sys.argv) > 2 else 60000
+STAMP = 1  # the stamp's field, from 0
+failures = []
+
+
+def local_time(value):
+    """What tickdate-lines writes for a value under UTC0."""
+    moment = datetime.datetime.fromtimestamp(value, datetime.timezone.utc)
+    return f"{moment.month}/{moment.day}/{moment.year} {moment.hour}:{moment.minute:02}:{moment.second:02}"
+
+
+def quoted(text):
+    return '"' + text.replace('"', '""') + '"'
+
+
+def text_field(draw):
+    """A field that is no stamp, written as CSV writes it or quoted anyway."""
+    kind = draw.randrange(8)
+    if kind == 0:
+        return ""
+    if kind == 1:
+        return quoted("")
+    if kind == 2:
+        # Quoted text that is itself written like CSV, which keeps the
+        # boundary finder's readings apart for longest.
+        return quoted('a,"b",\n"c",' * draw.randrange(1, 40) + "\r\nd")
+    if kind == 3:
+        return quoted(draw.choice(["x, y", 'say "hi"', "two\nlines", "cr\r\nlf", ",", '"']))
+    return "".join(draw.choice("abcxyz019 ;:/") for _ in range(draw.randrange(1, 12)))
+
+
+def stamp_field(draw):
+    """The stamp: a value, quoted or not, or now and then one that is bad."""
+    if draw.randrange(50) == 0:
+        return draw.choice(["x", quoted("1e9"), "", "-5"]), None
+    value = draw.randrange(0, 2**31)
+    text = str(value)
+    return (quoted(text) if draw.randrange(3) == 0 else text), local_time(value)
+
+
+def generate(draw, count):
+    records = ["id,stamp,note"]
+    for number in range(count):
+        width = draw.choice([1, 2, 3, 3, 3, 3, 4, 5])
+        fields = [str(number)]
+        if width > STAMP:
+            fields.append(stamp_field(draw)[0])
+        fields += [text_field(draw) for _ in range(width - len(fields))]
+        records.append(",".join(fields))
+    ends = ["\r\n" if draw.randrange(4) == 0 else "\n" for _ in records]
+    text = "".join(record + end for record, end in zip(records, ends))
+    # The last record goes without a line end now and then.
+    return text[: -len(ends[-1])] if draw.randrange(2) == 0 else text
+
+
+def expected(text):
+    """The records as Python reads them, the stamp converted, and how many
+    the command reports."""
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    reported = 0
+    for row in rows[1:]:
+        if len(row) <= STAMP:
+            reported += 1
+            continue
+        value = row[STAMP]
+        if value == "":
+            continue
+        if value.isdigit() and not value.startswith("0"):
+            row[STAMP] = local_time(int(value))
+        else:
+            row[STAMP] = ""
+            reported += 1
+    return rows, reported
+
+
+def compare(what, result, rows, reported):
+    if result.returncode != (1 if reported else 0):
+        failures.append(f"{what}: status {result.returncode}, {reported} reported")
+    messages = result.stderr.decode().splitlines()
+    if len(messages) != reported:
+        failures.append(f"{what}: {len(messages)} messages for {reported} bad records")
+    got = list(csv.reader(io.StringIO(result.stdout.decode(), newline="")))
+    if len(got) != len(rows):
+        failures.append(f"{what}: {len(got)} records for {len(rows)}")
+    for number, (mine, theirs) in enumerate(zip(got, rows)):
+        if mine != theirs:
+            failures.append(f"{what}: record {number}: {mine!r} for {theirs!r}")
+            break
+
+
+def check_iso_round_trip():
+    """The built-in rule's repeated hour of 2003, and the hour either side."""
+    first = 1067146200 - 3600
+    values = [f"{value}{value % 1000:03}" for value in range(first, first + 4 * 3600)]
+    text = "".join(value + "\n" for value in values)
+    out = subprocess.run([LINES, "--unit=ms", "--format=iso"], input=text.encode(),
+                         capture_output=True, check=True).stdout.decode()
+    written = out.splitlines()
+    if len(set(written)) != len(values):
+        failures.append(f"iso: {len(set(written))} different times for {len(values)} values")
+    for value, iso in zip(values, written):
+        moment = datetime.datetime.fromisoformat(iso)
+        if round(moment.timestamp() * 1000) != int(value):
+            failures.append(f"iso: {iso} is not {value} ms")
+            break
+    back = subprocess.run([LINES, "--unit=ms"], input=out.encode(), capture_output=True,
+                          check=True).stdout.decode()
+    if back != text:
+        failures.append("iso: tickdate-lines reads its ISO times back as other values")
+
+
+def main():
+    check_iso_round_trip()
+    draw = random.Random(30)
+    text = generate(draw, SAMPLE_SIZE)
+    rows, reported = expected(text)
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "records.csv")
+        with open(path, "w", newline="") as file:
+            file.write(text)
+        for jobs in range(1, 9):
+            result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
+                                    capture_output=True, check=False)
+            compare(f"{jobs} jobs", result, rows, reported)
+        result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "2", "--jobs=8"],
+                                input=text.encode(), capture_output=True, check=False)
+        compare("a pipe", result, rows, reported)
+    for failure in failures[:20]:
+        print(failure)
+    print(f"{SAMPLE_SIZE} records, {reported} reported: {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,243 @@
+// tickdate-lines over records as a real process: CSV and TSV with their
+// header, a field by name, the added field and NUL-terminated records, each
+// bad record with its message and status, byte for byte.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_command.h"
+
+namespace {
+
+const std::string lines_command = TICKDATE_EXECUTABLE;
+const std::string try_help = "Try 'tickdate-lines --help' for more information.\n";
+
+struct RecordCase {
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void expect_cases(const std::vector<RecordCase>& cases) {
+    for (const RecordCase& c : cases) {
+        const command::Result result = command::run_program(lines_command, c.arguments, {},
+                                                            command::Output::separate, c.input);
+        const std::string call =
+            testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.input);
+        EXPECT_EQ(result.out, c.out) << call;
+        EXPECT_EQ(result.err, c.err) << call;
+        EXPECT_EQ(result.status, c.status) << call;
+    }
+}
+
+std::string usage(const std::string& message) {
+    return "tickdate-lines: " + message + "\n" + try_help;
+}
+
+std::string message(int number, const std::string& text) {
+    return "tickdate-lines: -:" + std::to_string(number) + ": " + text + "\n";
+}
+
+TEST(Lines, RecordOptionsThatDoNotGoTogether) {
+    expect_cases({
+        {{"--csv", "--tsv", "-f", "1"},
+         "",
+         "",
+         usage("--csv and --tsv cannot be given together"),
+         2},
+        {{"--csv", "-d", ";", "-f", "1"},
+         "",
+         "",
+         usage("--csv and -d cannot be given together"),
+         2},
+        {{"--tsv", "-d", ";", "-f", "1"},
+         "",
+         "",
+         usage("--tsv and -d cannot be given together"),
+         2},
+        {{"--csv"}, "", "", usage("--csv needs a field: give -f N or -f NAME"), 2},
+        {{"--tsv", "--add"}, "", "", usage("--tsv needs a field: give -f N or -f NAME"), 2},
+        {{"--add"}, "", "", usage("--add needs a field: give -f N or -f NAME"), 2},
+        {{"-f", "stamp"},
+         "",
+         "",
+         usage("a field name needs a header: give --header, --csv or --tsv"),
+         2},
+        {{"--csv", "--no-header", "-f", "stamp"},
+         "",
+         "",
+         usage("a field name needs a header: give --header, --csv or --tsv"),
+         2},
+        {{"--add", "x", "-f", "1"}, "", "", "tickdate-lines: x: No such file or directory\n", 2},
+        {{"-z", "-d", ","}, "", "", usage("a delimiter needs a field: give -f N with -d"), 2},
+    });
+}
+
+// Fields pass through byte for byte, quotes and all; the converted one is
+// read unquoted, and a record's messages name its first line.
+TEST(Lines, CsvRecordsConvertTheirField) {
+    const std::string header = "id,stamp,note\n";
+    expect_cases({
+        {{"--csv", "-f", "2", "--tz=UTC0"},
+         header + "1,1000000000,\"a, \"\"b\"\"\"\r\n\"2\",\"1700000000\",\"x\ny\"\n3,,\n",
+         header + "1,9/9/2001 1:46:40,\"a, \"\"b\"\"\"\n\"2\",11/14/2023 22:13:20,\"x\ny\"\n3,,\n",
+         "",
+         0},
+        {{"--csv", "-f", "stamp"},
+         header + "\"x\ny\",bad,1\n2\n3,\"1000000000\"x,q\n4,7/4/2003 12:00:00,\n",
+         header + "\"x\ny\",,1\n2\n3,,q\n4,1057334400,\n",
+         message(2, "cannot convert \"bad\": not a number") +
+             message(4, "cannot convert \"2\": no field 2") +
+             message(5, "bad record: text after the closing quote of field 2"),
+         1},
+        // Line ends inside quotes count among the lines, on every way of
+        // reading a record.
+        {{"--csv", "-f", "1", "--no-header", "--tz=UTC0"},
+         "1000000000,\"a\nb\"\n\"1000000000\",\"c\r\nd\"\nx,1\n",
+         "9/9/2001 1:46:40,\"a\nb\"\n9/9/2001 1:46:40,\"c\r\nd\"\n,1\n",
+         message(5, "cannot convert \"x\": not a number"),
+         1},
+        // A quote still open at the end of the input: the field that holds
+        // it, or the record after the field.
+        {{"--csv", "--no-header", "-f", "1"},
+         "1000000000,\"a\nb\n",
+         "9/8/2001 21:46:40,\"a\nb\n\n",
+         message(1, "bad record: a quoted field is still open at the end of the input"),
+         1},
+        {{"--csv", "--no-header", "-f", "2"},
+         "x,\"1000000000\n",
+         "x,\n",
+         message(1, "bad record: a quoted field is still open at the end of the input"),
+         1},
+        // The header names the field, its first match, byte for byte.
+        {{"--csv", "-f", "b c", "-j", "4"},
+         "a,\"b c\",b c\n1,1000000000,2\n",
+         "a,\"b c\",b c\n1,9/8/2001 21:46:40,2\n",
+         "",
+         0},
+        {{"--csv", "-f", "B"},
+         "a,b\n1,2\n",
+         "",
+         "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
+         2},
+        {{"--csv", "-f", "1"}, "", "", "", 0},
+    });
+}
+
+TEST(Lines, AddedFieldsAndTheirNames) {
+    expect_cases({
+        {{"--csv", "-f", "stamp", "--add"},
+         "stamp,x\n1000000000,1\n",
+         "stamp,stamp_local,x\n1000000000,9/8/2001 21:46:40,1\n",
+         "",
+         0},
+        {{"--csv", "-f", "when", "--add"},
+         "x,when\n1,7/4/2003 12:00:00\n2,x\n3\n",
+         "x,when,when_value\n1,7/4/2003 12:00:00,1057334400\n2,x,\n3\n",
+         message(3, "cannot convert \"x\": not a number") +
+             message(4, "cannot convert \"3\": no field 2"),
+         1},
+        {{"--csv", "-f", "1", "--add=local, \"EST\"", "--name"},
+         "t\n1000000000\n",
+         "t,\"local, \"\"EST\"\"\"\n1000000000,9/8/2001 21:46:40 EDT\n",
+         "",
+         0},
+        {{"--tsv", "-f", "2", "--add=local"},
+         "a\tb\n\"1\t1000000000\t\"x\n",
+         "a\tb\tlocal\n\"1\t1000000000\t9/8/2001 21:46:40\t\"x\n",
+         "",
+         0},
+        // Lines with a header, and fields that --add keeps.
+        {{"--header"}, "epoch\n1000000000\n", "epoch\n9/8/2001 21:46:40\n", "", 0},
+        {{"--header", "-d", " ", "-f", "t", "--add=u"},
+         "n t\n1 1000000000 x\n",
+         "n t u\n1 1000000000 9/8/2001 21:46:40 x\n",
+         "",
+         0},
+    });
+}
+
+// NUL ends records in and out; line ends are bytes of a record then.
+TEST(Lines, ZeroTerminatedRecords) {
+    using namespace std::string_literals;
+    expect_cases({
+        {{"-z"},
+         "1000000000\0x\0\0007/4/2003\n12:00:00"s,
+         "9/8/2001 21:46:40\0\0\0001057334400\0"s,
+         "tickdate-lines: -:2: cannot convert \"x\": not a number\n",
+         1},
+        {{"-z", "--csv", "-f", "2"},
+         "a,b\0\"x\0y\",1000000000\0"s,
+         "a,b\0\"x\0y\",9/8/2001 21:46:40\0"s,
+         "",
+         0},
+        {{"-z", "--header", "-f", "2", "-d", ","},
+         "a,b\n\0001,1000000000\0"s,
+         "a,b\n\0001,9/8/2001 21:46:40\0"s,
+         "",
+         0},
+    });
+}
+
+// Values in a unit or with a fraction, local times in each format, and
+// ISO 8601 times read as dates, an offset choosing the repeated hour's pass.
+TEST(Lines, UnitsFormatsAndIsoTimes) {
+    const std::string repeated = "2003-10-26T01:30:00";
+    expect_cases({
+        {{"--unit=ms", "--format=iso"},
+         "1000000000123\n1067149800000\n1700000000000.5\n99999999999999\n1.5e3\n",
+         "2001-09-08T21:46:40.123-04:00\n2003-10-26T01:30:00.000-05:00\n"
+         "2023-11-14T17:13:20.0005-05:00\n\n\n",
+         message(4, "cannot convert \"99999999999999\": more than 32 bits") +
+             message(5, "cannot convert \"1.5e3\": text after the value"),
+         1},
+        {{"--format=iso-local", "--name"},
+         "1000000000\n1700000000.25\n1.0000000001\n",
+         "2001-09-08T21:46:40 EDT\n2023-11-14T17:13:20.25 EST\n\n",
+         message(3, "cannot convert \"1.0000000001\": a fraction finer than a nanosecond"),
+         1},
+        {{"--unit=us"},
+         "1000000000000001\n7/4/2003 12:00:00\n" + repeated + "-05:00\n",
+         "9/8/2001 21:46:40.000001\n1057334400000000\n1067149800000000\n",
+         "",
+         0},
+        {{},
+         repeated + "\n" + repeated + "-04:00\n" + repeated + ".5-05:00\n2003-10-26 01:30:00Z\n" +
+             repeated + "-06:00\n2003-02-29T00:00:00\n2003-10-26T01:30\n" + repeated + " x\n",
+         "1067146200\n1067146200\n1067149800.5\n\n\n\n\n\n",
+         message(4,
+                 "cannot convert \"2003-10-26 01:30:00Z\": offset +00:00 is not in force at that "
+                 "reading") +
+             message(5, "cannot convert \"" + repeated +
+                            "-06:00\": offset -06:00 is not in force at that reading") +
+             message(6, "cannot convert \"2003-02-29T00:00:00\": day out of range") +
+             message(7,
+                     "cannot convert \"2003-10-26T01:30\": a part of the date or time is "
+                     "missing") +
+             message(8, "cannot convert \"" + repeated + " x\": text after the value"),
+         1},
+        // In a field of CSV, and as tickdate reads it with --lenient.
+        {{"--csv", "-f", "t", "--add", "--format=iso"},
+         "t\n1000000000\n",
+         "t,t_local\n1000000000,2001-09-08T21:46:40-04:00\n",
+         "",
+         0},
+        {{"--csv", "-f", "t", "--add"},
+         "t\n2001-09-08T21:46:40-04:00\n",
+         "t,t_value\n2001-09-08T21:46:40-04:00,1000000000\n",
+         "",
+         0},
+        {{"--lenient"}, "1000000000.5\n", "9/8/2001 21:46:40\n", "", 0},
+        {{"--format=x"}, "", "", usage("invalid format: 'x' (give tickdate, iso or iso-local)"), 2},
+        {{"--unit", "m"}, "", "", usage("invalid unit: 'm' (give s, ms, us or ns)"), 2},
+    });
+}
+
+}  // namespace
