@@ -7,7 +7,11 @@ SQLite module, when given, where the loader finds it by name); the lines
 after it, up to the next command or the block's end, must be its standard
 output followed by its standard error, byte for byte.
 
-Usage: examples_shown_test.py PAGE COMMAND...
+An example whose command starts with a program named by --skip is left
+out and counted as skipped: the ThreadSanitizer build's SQLite module, say,
+cannot be loaded by a shell that was not started with its runtime.
+
+Usage: examples_shown_test.py PAGE [--skip PROGRAM]... COMMAND...
 """
 
 import os
@@ -15,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-PAGE, COMMANDS = sys.argv[1], sys.argv[2:]
+PAGE, ARGUMENTS = sys.argv[1], sys.argv[2:]
+SKIPPED = [ARGUMENTS[at + 1] for at in range(0, len(ARGUMENTS) - 1, 2) if ARGUMENTS[at] == "--skip"]
+COMMANDS = ARGUMENTS[2 * len(SKIPPED):]
 
 
 def examples(path):
@@ -36,6 +42,8 @@ def examples(path):
 def main():
     failures = []
     shown = examples(PAGE)
+    skipped = [example for example in shown if example[0].split(" ", 1)[0] in SKIPPED]
+    shown = [example for example in shown if example not in skipped]
     if not shown:
         print(f"FAIL {PAGE}: no console examples")
         return 1
@@ -52,7 +60,7 @@ def main():
                 failures.append(f"{PAGE}: $ {command}\nprinted:\n{printed}expected:\n{expected}")
     for failure in failures:
         print("FAIL", failure)
-    print(f"{len(shown) - len(failures)} passed, {len(failures)} failed")
+    print(f"{len(shown) - len(failures)} passed, {len(failures)} failed, {len(skipped)} skipped")
     return 1 if failures else 0
 
 
