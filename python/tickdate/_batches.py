@@ -6,7 +6,7 @@ import numpy as np
 
 from . import _library
 from ._coerce import INT32_MAX, INT32_MIN, for_library, narrowed, outside_32_bits
-from ._values import outside_error
+from ._values import NAT_COUNT, outside_error
 
 # Time values that are not read in place (another integer dtype than int32
 # and int64, or counts of a unit below the second) are narrowed or divided
@@ -47,7 +47,10 @@ def second_pieces(values, errors):
         buffer = np.empty(min(_PIECE, flat.size), np.int64)
         for start in range(0, flat.size, _PIECE):
             raw = flat[start : start + _PIECE]
-            yield start, np.floor_divide(raw, values.per_second, out=buffer[: raw.size]), raw
+            seconds = np.floor_divide(raw, values.per_second, out=buffer[: raw.size])
+            if values.datetimes is not None:
+                seconds[raw == NAT_COUNT] = -1
+            yield start, seconds, raw
     elif array.dtype.kind in "iu" and array.dtype not in (np.int32, np.int64) and array.size > _PIECE:
         buffer = np.empty(_PIECE, np.int32)
         for start in range(0, flat.size, _PIECE):
@@ -82,7 +85,10 @@ def checked_units(values, errors, counts, converted):
     converted by one call: their seconds are made only when some value had
     no local time."""
     if converted < counts.size and errors == "raise":
-        checked_piece(values, errors, 0, np.floor_divide(counts, values.per_second), counts, converted)
+        seconds = np.floor_divide(counts, values.per_second)
+        if values.datetimes is not None:
+            seconds[counts == NAT_COUNT] = -1
+        checked_piece(values, errors, 0, seconds, counts, converted)
 
 
 def converted_pieces(values, errors, dtype, none, batch32, batch64, out=None):

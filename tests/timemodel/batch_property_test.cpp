@@ -603,8 +603,9 @@ std::vector<std::int64_t> sample_counts(const std::vector<std::int32_t>& values,
                                         (std::int64_t{INT32_MAX} + 1) * per_second,
                                         std::int64_t{INT32_MAX} * per_second + per_second - 1};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        counts.push_back(std::int64_t{values[i]} * per_second +
-                         static_cast<std::int64_t>(i * 7919 % static_cast<std::size_t>(per_second)));
+        counts.push_back(
+            std::int64_t{values[i]} * per_second +
+            static_cast<std::int64_t>(i * 7919 % static_cast<std::size_t>(per_second)));
     }
     return counts;
 }
@@ -636,18 +637,18 @@ TEST_F(BatchProperty, UnitWallTimesAndFieldsAreThoseOfTheirSeconds) {
             std::vector<Fields> fields(size);
             const auto column = [&](std::size_t at) -> void* { return fields[0].bytes + at; };
             const tickdate_field_columns columns = {
-                sizeof(Fields), column(0),  column(2),  column(3),  column(4),
-                column(5),      column(6),  column(7),  column(11), column(13),
+                sizeof(Fields), column(0),  column(2), column(3),  column(4),
+                column(5),      column(6),  column(7), column(11), column(13),
                 column(14),     column(16), column(17)};
             std::vector<std::int64_t> walls(size);
             whole_and_in_pieces(size, [&](std::size_t first, std::size_t count) {
                 std::fill_n(walls.begin() + static_cast<std::ptrdiff_t>(first), count, 12345);
                 std::memset(fields.data() + first, 0x55, count * sizeof(Fields));
                 tickdate_field_columns piece = columns;
-                for (void** at : {&piece.year, &piece.month, &piece.day, &piece.hour,
-                                  &piece.minute, &piece.second, &piece.microsecond,
-                                  &piece.nanosecond, &piece.dayofweek, &piece.dayofyear,
-                                  &piece.is_dst, &piece.utc_offset}) {
+                for (void** at :
+                     {&piece.year, &piece.month, &piece.day, &piece.hour, &piece.minute,
+                      &piece.second, &piece.microsecond, &piece.nanosecond, &piece.dayofweek,
+                      &piece.dayofyear, &piece.is_dst, &piece.utc_offset}) {
                     *at = static_cast<unsigned char*>(*at) + first * sizeof(Fields);
                 }
                 const std::size_t found = tickdate_wall_times_of_units(
@@ -690,8 +691,7 @@ TEST_F(BatchProperty, UnitWallTimesAndFieldsAreThoseOfTheirSeconds) {
                     // The padding at 21..23 is no field's, and keeps its bytes.
                     std::memset(expected.bytes + 21, 0x55, 3);
                     ASSERT_EQ(std::memcmp(&fields[i], &expected, sizeof expected), 0)
-                        << "zone " << z << " count " << counts[i] << " per second "
-                        << per_second;
+                        << "zone " << z << " count " << counts[i] << " per second " << per_second;
                 }
                 ASSERT_EQ(found, expected_found);
             });
@@ -877,7 +877,8 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
     EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &over_zone),
               TICKDATE_BATCH_REFUSED);
     tickdate_field_columns packed = columns_at(out, 8, 1, 3);
-    EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &packed), 1u);  // 0 lies before 1970 here
+    EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &packed),
+              1u);  // 0 lies before 1970 here
     std::int16_t year = 0;
     std::memcpy(&year, out.fields[0] + 1, sizeof year);
     EXPECT_EQ(year, 2001);

@@ -258,22 +258,26 @@ std::size_t wall_lookups(const Zone& zone, const std::int64_t* walls, std::size_
 
 // The local wall clock of counts of `per_second` units: moved by the same
 // count of seconds as their own second, which keeps the part of a second.
+// A negative count, read unsigned, has a second past every convertible one.
 template <std::int64_t per_second, int bounds>
 std::size_t wall_times_by_table(const Zone& zone, const BatchTables& tables,
                                 const std::int64_t* values, std::size_t count,
                                 std::int64_t* walls) {
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
-    const std::int32_t shift = zone.rule().shift;
+    const ConvertibleSeconds convertible = convertible_seconds(offset);
+    const std::int64_t standard_move = -std::int64_t{offset} * per_second;
+    const std::int64_t daylight_move = std::int64_t{zone.rule().shift} * per_second;
     std::size_t missing = 0;  // as in wall_seconds_by_table()
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t units = values[i];
-        const TimeValue value = batch_time_value(floor_units(units, per_second));
-        const std::int32_t standard = wrapping_sub(value, offset);
+        const std::uint64_t second = static_cast<std::uint64_t>(values[i]) / per_second;
         std::int64_t wall = no_wall_time;
-        if (value != -1 && standard >= 0) {
-            const std::int32_t side = side_of<bounds>(view, static_cast<std::uint32_t>(standard));
-            wall = units + (std::int64_t{shown_shift(side, shift)} - offset) * per_second;
+        if (second - convertible.first <= convertible.span) {
+            const auto standard =
+                static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
+            const std::int32_t side = side_of<bounds>(view, standard);
+            wall = values[i] + standard_move +
+                   (daylight_move & -static_cast<std::int64_t>(shows_shift(side)));
         } else {
             ++missing;
         }
@@ -287,7 +291,7 @@ std::size_t wall_times_one_by_one(const Zone& zone, const std::int64_t* values, 
                                   std::int64_t* walls) {
     std::size_t converted = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = batch_time_value(floor_units(values[i], per_second));
+        const TimeValue value = time_value_of_units<per_second>(values[i]);
         BrokenDownTime local;
         const bool found = local_time_of(zone, value, local);
         walls[i] =

@@ -293,24 +293,26 @@ std::size_t local_fields_by_table(const Zone& zone, const BatchTables& tables,
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
+    const ConvertibleSeconds convertible = convertible_seconds(offset);
     std::size_t missing = 0;  // as in wall_seconds_by_table()
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t second = floor_units(values[i], per_second);
-        const TimeValue value = batch_time_value(second);
-        const std::int32_t standard = wrapping_sub(value, offset);
-        if (value == -1 || standard < 0) {
+        // A negative count, read unsigned, has a second past every
+        // convertible one.
+        const std::uint64_t second = static_cast<std::uint64_t>(values[i]) / per_second;
+        if (second - convertible.first > convertible.span) {
             put_fields(columns, i, LocalFields{}, 0);
             ++missing;
             continue;
         }
-        const auto standard_second = static_cast<std::uint32_t>(standard);
+        const auto standard_second =
+            static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
         const std::int32_t side = side_of<bounds>(view, standard_second);
         const std::int32_t shown = shown_shift(side, shift);
         // Seconds since 1904 fit 32 bits unsigned from a day before 1970 to 2038.
         const std::uint32_t since_1904 = standard_second + day_number_of_1970 * seconds_per_day +
                                          static_cast<std::uint32_t>(shown);
         put_fields(columns, i, fields_of_wall(since_1904, side, shown - offset),
-                   nanoseconds_past<per_second>(values[i], second));
+                   nanoseconds_past<per_second>(values[i], static_cast<std::int64_t>(second)));
     }
     return count - missing;
 }
@@ -320,8 +322,7 @@ std::size_t local_fields_one_by_one(const Zone& zone, const std::int64_t* values
                                     const FieldColumns& columns) {
     std::size_t found = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t second = floor_units(values[i], per_second);
-        const TimeValue value = batch_time_value(second);
+        const TimeValue value = time_value_of_units<per_second>(values[i]);
         BrokenDownTime local;
         if (!local_time_of(zone, value, local)) {
             put_fields(columns, i, LocalFields{}, 0);
@@ -337,7 +338,7 @@ std::size_t local_fields_one_by_one(const Zone& zone, const std::int64_t* values
                                  static_cast<std::int16_t>(local.tm_yday + 1),
                                  static_cast<std::uint8_t>(local.tm_isdst > 0 ? 1 : 0),
                                  static_cast<std::int32_t>(wall_seconds_of_record(local) - value)};
-        put_fields(columns, i, fields, nanoseconds_past<per_second>(values[i], second));
+        put_fields(columns, i, fields, nanoseconds_past<per_second>(values[i], value));
         ++found;
     }
     return found;

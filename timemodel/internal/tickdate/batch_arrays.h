@@ -42,6 +42,21 @@ constexpr std::int64_t floor_units(std::int64_t units, std::int64_t per_second) 
     return units % per_second < 0 ? quotient - 1 : quotient;
 }
 
+// batch_time_value() of the second of a count of units: a negative count
+// lies before 1970, whatever its second, and a count from 0 on is divided
+// unsigned, which a constant unit makes a multiplication without the
+// corrections for a sign.
+template <std::int64_t per_second>
+constexpr TimeValue time_value_of_units(std::int64_t units) noexcept {
+    if (units < 0) {
+        return -1;
+    }
+    const std::uint64_t second = static_cast<std::uint64_t>(units) / per_second;
+    return second <= std::uint64_t{std::numeric_limits<TimeValue>::max()}
+               ? static_cast<TimeValue>(second)
+               : -1;
+}
+
 // `convert` called with the unit as a constant, so that its divisions by
 // it become multiplications; 0 for a unit that is_batch_unit() refuses.
 template <typename Convert>
