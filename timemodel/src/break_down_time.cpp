@@ -237,8 +237,10 @@ void put_field(unsigned char* column, std::size_t index, std::size_t stride, Fie
 }
 
 // The fields of element `index`, with `nanoseconds` the part of its second.
-void put_fields(const FieldColumns& columns, std::size_t index, const LocalFields& fields,
-                std::int32_t nanoseconds) {
+// Inlined into the loop, where the columns stay in registers and each
+// column's test is the same for every element.
+[[gnu::always_inline]] inline void put_fields(const FieldColumns& columns, std::size_t index,
+                                              const LocalFields& fields, std::int32_t nanoseconds) {
     const std::size_t stride = columns.stride;
     put_field(columns.year, index, stride, fields.year);
     put_field(columns.month, index, stride, fields.month);
@@ -259,23 +261,24 @@ constexpr std::int8_t monday_first(std::int32_t wday) {
     return static_cast<std::int8_t>(wday == 0 ? 6 : wday - 1);
 }
 
-// The fields of a value of class `side` whose wall clock is `since_1904`
-// seconds from 1904-01-01 00:00:00, at `utc_offset` seconds east.
-LocalFields fields_of_wall(std::uint32_t since_1904, std::int32_t side, std::int32_t utc_offset) {
-    const std::uint32_t day_number = since_1904 / seconds_per_day;
-    const std::uint32_t second_of_day = since_1904 - day_number * seconds_per_day;
+// The fields of a value of class `side` whose wall clock is `wall` seconds
+// from 1969-12-31 00:00:00, at `utc_offset` seconds east: the date's from
+// the words of its day, which local_times_of() stores.
+[[gnu::always_inline]] inline LocalFields fields_of_wall(std::uint32_t wall, std::int32_t side,
+                                                         std::int32_t utc_offset) {
+    const std::uint32_t day = wall / seconds_per_day;
+    const std::uint32_t second_of_day = wall - day * seconds_per_day;
     const std::uint32_t minutes = second_of_day / seconds_per_minute;
     const std::uint32_t hours = minutes / minutes_per_hour;
-    const YearOfDay year = year_of_day(day_number);
-    const MonthDay& month_day = month_day_table.entries[year.leap][year.yday];
-    return {static_cast<std::int16_t>(year.years_since_1904 + first_year_of_days),
-            static_cast<std::int8_t>(month_day.month),
-            static_cast<std::int8_t>(month_day.mday),
+    const DayWords& words = day_words.days[day];
+    return {static_cast<std::int16_t>(second_of_pair(words.mon_year) + 1900),
+            static_cast<std::int8_t>(first_of_pair(words.mon_year) + 1),
+            static_cast<std::int8_t>(second_of_pair(words.hour_mday)),
             static_cast<std::int8_t>(hours),
             static_cast<std::int8_t>(minutes - hours * minutes_per_hour),
             static_cast<std::int8_t>(second_of_day - minutes * seconds_per_minute),
-            monday_first(weekday_of_day_number(day_number)),
-            static_cast<std::int16_t>(year.yday + 1),
+            monday_first(first_of_pair(words.wday_yday)),
+            static_cast<std::int16_t>(second_of_pair(words.wday_yday) + 1),
             static_cast<std::uint8_t>(side > 0 ? 1 : 0),
             utc_offset};
 }
@@ -286,10 +289,13 @@ std::int32_t nanoseconds_past(std::int64_t units, std::int64_t second) {
     return static_cast<std::int32_t>((units - second * per_second) * (1000000000 / per_second));
 }
 
+// `columns` by value: its stores through byte pointers could otherwise be
+// taken to change the caller's record of the columns, which would then be
+// read again for every element.
 template <std::int64_t per_second, int bounds>
 std::size_t local_fields_by_table(const Zone& zone, const BatchTables& tables,
                                   const std::int64_t* values, std::size_t count,
-                                  const FieldColumns& columns) {
+                                  const FieldColumns columns) {
     const TableView view = view_of(tables);
     const std::int32_t offset = zone.offset_seconds();
     const std::int32_t shift = zone.rule().shift;
@@ -308,10 +314,10 @@ std::size_t local_fields_by_table(const Zone& zone, const BatchTables& tables,
             static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
         const std::int32_t side = side_of<bounds>(view, standard_second);
         const std::int32_t shown = shown_shift(side, shift);
-        // Seconds since 1904 fit 32 bits unsigned from a day before 1970 to 2038.
-        const std::uint32_t since_1904 = standard_second + day_number_of_1970 * seconds_per_day +
-                                         static_cast<std::uint32_t>(shown);
-        put_fields(columns, i, fields_of_wall(since_1904, side, shown - offset),
+        // Counted from 1969-12-31, as store_local_time() counts.
+        const std::uint32_t wall = standard_second + static_cast<std::uint32_t>(seconds_per_day) +
+                                   static_cast<std::uint32_t>(shown);
+        put_fields(columns, i, fields_of_wall(wall, side, shown - offset),
                    nanoseconds_past<per_second>(values[i], static_cast<std::int64_t>(second)));
     }
     return count - missing;

@@ -22,6 +22,17 @@ constexpr std::uint64_t field_pair(std::int32_t first, std::int32_t second) noex
     return std::uint64_t{high} << 32u | low;
 }
 
+// The field at the lower address, and the one at the higher, of a word that
+// field_pair() made.
+constexpr std::int32_t first_of_pair(std::uint64_t pair) noexcept {
+    constexpr bool little = std::endian::native == std::endian::little;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(little ? pair : pair >> 32u));
+}
+constexpr std::int32_t second_of_pair(std::uint64_t pair) noexcept {
+    constexpr bool little = std::endian::native == std::endian::little;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(little ? pair >> 32u : pair));
+}
+
 // The calendar fields of one day as the words of a record that hold them:
 // a batch stores a record in five words where field by field takes nine
 // stores, and the stores and the divisions, not the lookups, bound it.
