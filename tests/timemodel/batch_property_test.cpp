@@ -756,13 +756,13 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
     struct Out {
         std::int64_t walls[4];
         tickdate_local_lookup lookups[4];
-        unsigned char fields[4][8];
+        unsigned char fields[32];  // four records of 8 bytes
     };
     const auto columns_at = [](Out& out, std::size_t stride, std::size_t year, std::size_t day) {
         tickdate_field_columns columns{};
         columns.stride = stride;
-        columns.year = out.fields[0] + year;
-        columns.day = out.fields[0] + day;
+        columns.year = out.fields + year;
+        columns.day = out.fields + day;
         return columns;
     };
     struct Refusal {
@@ -810,7 +810,7 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              tickdate_zone_from_tz(&utc, "UTC0");
              tickdate_field_columns columns{};
              columns.stride = 8;
-             columns.year = out.fields[0];
+             columns.year = out.fields;
              return tickdate_local_fields_of_units(&utc, in, 4, 10, &columns);
          }},
         {"a year over the day",
@@ -819,8 +819,8 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              tickdate_zone_from_tz(&utc, "UTC0");
              tickdate_field_columns columns{};
              columns.stride = 8;
-             columns.year = out.fields[0] + 1;
-             columns.day = out.fields[0] + 2;
+             columns.year = out.fields + 1;
+             columns.day = out.fields + 2;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
         {"a day over the next element's year",
@@ -829,8 +829,8 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              tickdate_zone_from_tz(&utc, "UTC0");
              tickdate_field_columns columns{};
              columns.stride = 8;
-             columns.year = out.fields[0];
-             columns.day = out.fields[0] + 9;
+             columns.year = out.fields;
+             columns.day = out.fields + 9;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
         {"a stride below a year's two bytes",
@@ -839,7 +839,7 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              tickdate_zone_from_tz(&utc, "UTC0");
              tickdate_field_columns columns{};
              columns.stride = 1;
-             columns.year = out.fields[0];
+             columns.year = out.fields;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
         {"a column over the values",
@@ -880,10 +880,10 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
     EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &packed),
               1u);  // 0 lies before 1970 here
     std::int16_t year = 0;
-    std::memcpy(&year, out.fields[0] + 1, sizeof year);
+    std::memcpy(&year, out.fields + 1, sizeof year);
     EXPECT_EQ(year, 2001);
-    EXPECT_EQ(out.fields[0][3], 8);  // 9/8/2001 21:46:40 under EST5EDT
-    EXPECT_EQ(out.fields[3][3], 0);  // INT64_MIN: no local time
+    EXPECT_EQ(out.fields[3], 8);   // 9/8/2001 21:46:40 under EST5EDT
+    EXPECT_EQ(out.fields[27], 0);  // INT64_MIN: no local time
     EXPECT_EQ(tickdate_wall_times_of_units(&zone, nullptr, 0, 1000, nullptr), 0u);
     EXPECT_EQ(tickdate_local_fields_of_units(&zone, nullptr, 0, 1, &packed), 0u);
 }
