@@ -852,12 +852,12 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
         {"a column that passes the end of the address space",
-         [](Out&, std::int64_t* in) {
+         [](Out& out, std::int64_t* in) {
              tickdate_zone utc;
              tickdate_zone_from_tz(&utc, "UTC0");
              tickdate_field_columns columns{};
              columns.stride = SIZE_MAX / 2;
-             columns.year = reinterpret_cast<void*>(std::uintptr_t{64});
+             columns.year = out.fields;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
     };

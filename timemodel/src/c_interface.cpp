@@ -1,6 +1,7 @@
 // The C interface: each function copies the caller's plain structs to the
 // C++ records and back. The records share their layout with the structs,
 // which the assertions below hold to.
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -208,16 +209,18 @@ bool columns_overlap(const Span& a, std::size_t a_width, const Span& b, std::siz
     return stride == 0 || apart < lower_width || stride - apart < upper_width;
 }
 
-// Whether a batch of fields may run, with its columns as the loop writes
-// them.
-bool columns_accepted(const tickdate_zone* zone, const std::int64_t* values, std::size_t count,
-                      const tickdate_field_columns& columns, FieldColumns& placed) {
-    struct Column {
-        void* column;
-        std::size_t width;
-        unsigned char** placed;
-    };
-    const Column all[] = {
+// One column of a batch of fields: where the caller's record names it, the
+// bytes of its type, and where the loop's record of the columns takes it.
+struct FieldColumn {
+    void* column;
+    std::size_t width;
+    unsigned char** placed;
+};
+constexpr std::size_t field_column_count = 12;
+
+std::array<FieldColumn, field_column_count> field_columns(const tickdate_field_columns& columns,
+                                                          FieldColumns& placed) {
+    return {{
         {columns.year, sizeof(std::int16_t), &placed.year},
         {columns.month, 1, &placed.month},
         {columns.day, 1, &placed.day},
@@ -230,17 +233,37 @@ bool columns_accepted(const tickdate_zone* zone, const std::int64_t* values, std
         {columns.dayofyear, sizeof(std::int16_t), &placed.dayofyear},
         {columns.is_dst, 1, &placed.is_dst},
         {columns.utc_offset, sizeof(std::int32_t), &placed.utc_offset},
-    };
-    constexpr std::size_t column_count = sizeof all / sizeof all[0];
+    }};
+}
+
+// Whether any two of the columns share a byte: those of one record array
+// meet everywhere.
+bool any_columns_overlap(const Span* spans, const std::size_t* widths, std::size_t count,
+                         std::size_t stride) {
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            if (columns_overlap(spans[i], widths[i], spans[j], widths[j], stride)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a batch of fields may run, with its columns as the loop writes
+// them into `placed`.
+bool columns_accepted(const tickdate_zone* zone, const std::int64_t* values, std::size_t count,
+                      const tickdate_field_columns& columns, FieldColumns& placed) {
+    const std::array<FieldColumn, field_column_count> all = field_columns(columns, placed);
     Span inputs[3];
     if (!usable(zone) || !span_of(values, count, inputs[0]) || !span_of(&columns, 1, inputs[1])) {
         return false;
     }
     inputs[2] = {reinterpret_cast<std::uintptr_t>(zone), sizeof *zone};
-    Span spans[column_count];
-    std::size_t widths[column_count];
+    Span spans[field_column_count];
+    std::size_t widths[field_column_count];
     std::size_t written = 0;
-    for (const Column& column : all) {
+    for (const FieldColumn& column : all) {
         if (column.column == nullptr) {
             continue;
         }
@@ -251,17 +274,11 @@ bool columns_accepted(const tickdate_zone* zone, const std::int64_t* values, std
         }
         widths[written++] = column.width;
     }
-    // The columns of one record array meet everywhere; they must not share
-    // a byte.
-    for (std::size_t i = 0; i < written; ++i) {
-        for (std::size_t j = i + 1; j < written; ++j) {
-            if (columns_overlap(spans[i], widths[i], spans[j], widths[j], columns.stride)) {
-                return false;
-            }
-        }
+    if (any_columns_overlap(spans, widths, written, columns.stride)) {
+        return false;
     }
     placed.stride = columns.stride;
-    for (const Column& column : all) {
+    for (const FieldColumn& column : all) {
         *column.placed = static_cast<unsigned char*>(column.column);
     }
     return true;
