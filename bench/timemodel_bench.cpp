@@ -4,9 +4,11 @@
 // over 1970-2037. Ends with the ratios.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -356,6 +358,78 @@ void batch_look_up_locals(benchmark::State& state) {
     per_value(state);
 }
 
+// The batches of units over the sample's values as nanoseconds with a part
+// of a second, and over their readings as wall-clock nanoseconds: what a
+// datetime64[ns] column holds.
+struct UnitSample {
+    std::vector<std::int64_t> instants;
+    std::vector<std::int64_t> walls;
+};
+
+const UnitSample& unit_sample() {
+    static const UnitSample built = [] {
+        const BatchSample& s = batch_sample();
+        UnitSample units;
+        std::vector<std::int64_t> walls(batch_size);
+        tickdate_wall_seconds_of(&s.zone, s.values.data(), batch_size, walls.data(), nullptr);
+        for (std::size_t i = 0; i < batch_size; ++i) {
+            const auto part = static_cast<std::int64_t>(i * 7919 % 1000000000);
+            units.instants.push_back(std::int64_t{s.values[i]} * 1000000000 + part);
+            units.walls.push_back(walls[i] * 1000000000 + part);
+        }
+        return units;
+    }();
+    return built;
+}
+
+void batch_wall_times_of_units(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    const UnitSample& units = unit_sample();
+    std::vector<std::int64_t> walls(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate_wall_times_of_units(
+            &s.zone, units.instants.data(), batch_size, 1000000000, walls.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
+// All twelve fields, into packed records as numpy lays them out.
+void batch_local_fields_of_units(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    const UnitSample& units = unit_sample();
+    constexpr std::size_t stride = 24;
+    std::vector<unsigned char> fields(batch_size * stride);
+    tickdate_field_columns columns{};
+    columns.stride = stride;
+    void** at[] = {&columns.year,        &columns.month,      &columns.day,
+                   &columns.hour,        &columns.minute,     &columns.second,
+                   &columns.microsecond, &columns.nanosecond, &columns.dayofweek,
+                   &columns.dayofyear,   &columns.is_dst,     &columns.utc_offset};
+    constexpr std::size_t offsets[] = {0, 2, 3, 4, 5, 6, 7, 11, 13, 14, 16, 17};
+    for (std::size_t i = 0; i < std::size(offsets); ++i) {
+        *at[i] = fields.data() + offsets[i];
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate_local_fields_of_units(&s.zone, units.instants.data(),
+                                                                batch_size, 1000000000, &columns));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
+void batch_look_up_wall_times(benchmark::State& state) {
+    const BatchSample& s = batch_sample();
+    const UnitSample& units = unit_sample();
+    std::vector<tickdate_local_lookup> lookups(batch_size);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tickdate_look_up_wall_times(
+            &s.zone, units.walls.data(), batch_size, 1000000000, lookups.data()));
+        benchmark::ClobberMemory();
+    }
+    per_value(state);
+}
+
 BENCHMARK(local_time_of);
 BENCHMARK(c_localtime_r);
 BENCHMARK(time_of_local);
@@ -376,6 +450,9 @@ BENCHMARK(batch_single_time_of_local)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_times_of_local)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_single_look_up_local)->Unit(benchmark::kMillisecond);
 BENCHMARK(batch_look_up_locals)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_wall_times_of_units)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_local_fields_of_units)->Unit(benchmark::kMillisecond);
+BENCHMARK(batch_look_up_wall_times)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's CPU time per call for the
 // ratios: the median when the runs are repeated, which a busy machine

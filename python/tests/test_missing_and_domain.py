@@ -237,3 +237,26 @@ def test_masked_time_values_have_no_local_time(zone):
     walls = zone.local_datetime64(values)
     assert walls[0] == zone.local_datetime64([10**9])[0] and np.isnat(walls[1:]).all()
     assert zone.local_times(values).tolist() == zone.local_times([10**9, -1, -1, -1]).tolist()
+
+
+@pytest.mark.parametrize("unit", ["ms", "us", "ns"])
+def test_nat_below_the_second_is_missing_and_the_first_far_value_is_named(unit):
+    # The instant at 10^9 seconds, NaT, and the first datetime64 after NaT,
+    # whose second lies far before 32 bits: the library reads NaT in place.
+    per_second = {"ms": 10**3, "us": 10**6, "ns": 10**9}[unit]
+    counts = np.array([10**9 * per_second + per_second // 4, np.iinfo(np.int64).min, np.iinfo(np.int64).min + 1])
+    values = counts.view(f"M8[{unit}]")
+    near = values[:2]
+    walls = ZONE.local_datetime64(near)
+    assert walls[0] == np.datetime64("2001-09-08T21:46:40.25") and np.isnat(walls[1])
+    fields = ZONE.local_fields(near)
+    assert fields[["day", "microsecond"]].tolist() == [(8, 250000), (0, 0)]
+    assert ZONE.local_times(near)["tm_mday"].tolist() == [8, 0]
+    for convert in (ZONE.local_datetime64, ZONE.local_fields, ZONE.local_times):
+        with pytest.raises(ValueError, match="at index 2 lies outside the 32-bit range"):
+            convert(values)
+    assert np.isnat(ZONE.local_datetime64(values, errors="coerce")[1:]).all()
+    assert ZONE.local_fields(values, errors="coerce")["day"].tolist() == [8, 0, 0]
+    # As readings, NaT and the far one have no time value.
+    assert ZONE.look_up_locals(values)["kind"].tolist() == [tickdate.LocalKind.UNIQUE] + [tickdate.LocalKind.NONE] * 2
+    assert ZONE.times_of_local(values, ambiguous="NaT", nonexistent="NaT").tolist() == [1000014400, -1, -1]

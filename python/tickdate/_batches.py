@@ -6,7 +6,7 @@ import numpy as np
 
 from . import _library
 from ._coerce import INT32_MAX, INT32_MIN, for_library, narrowed, outside_32_bits
-from ._values import outside_error
+from ._values import NAT_COUNT, outside_error
 
 # Time values that are not read in place (another integer dtype than int32
 # and int64, or counts of a unit below the second) are narrowed or divided
@@ -47,7 +47,10 @@ def second_pieces(values, errors):
         buffer = np.empty(min(_PIECE, flat.size), np.int64)
         for start in range(0, flat.size, _PIECE):
             raw = flat[start : start + _PIECE]
-            yield start, np.floor_divide(raw, values.per_second, out=buffer[: raw.size]), raw
+            seconds = np.floor_divide(raw, values.per_second, out=buffer[: raw.size])
+            if values.datetimes is not None:
+                seconds[raw == NAT_COUNT] = -1
+            yield start, seconds, raw
     elif array.dtype.kind in "iu" and array.dtype not in (np.int32, np.int64) and array.size > _PIECE:
         buffer = np.empty(_PIECE, np.int32)
         for start in range(0, flat.size, _PIECE):
@@ -71,6 +74,23 @@ def checked_piece(values, errors, start, seconds, raw, converted):
         raise outside_error(values, (seconds if raw is None else raw)[first], start + first)
 
 
+def unit_counts(values):
+    """The counts of TimeValues `values` below the second (per_second above
+    1), flat, as int64 the library reads in place."""
+    return for_library(values.array.reshape(-1))
+
+
+def checked_units(values, errors, counts, converted):
+    """checked_piece() of the flat `counts` of a unit below the second, all
+    converted by one call: their seconds are made only when some value had
+    no local time."""
+    if converted < counts.size and errors == "raise":
+        seconds = np.floor_divide(counts, values.per_second)
+        if values.datetimes is not None:
+            seconds[counts == NAT_COUNT] = -1
+        checked_piece(values, errors, 0, seconds, counts, converted)
+
+
 def converted_pieces(values, errors, dtype, none, batch32, batch64, out=None):
     """An array of `dtype` and of the shape of TimeValues `values` (`out`, or
     a new one), filled by the batch call of each piece's seconds; `batch64`
@@ -87,34 +107,23 @@ def converted_pieces(values, errors, dtype, none, batch32, batch64, out=None):
     return out
 
 
-def wall_readings(values, errors, batch32, batch64, out=None):
+def wall_readings(values, errors, batch32, batch64, batch_units, out=None):
     """The naive local readings of TimeValues `values` as datetime64 of their
-    unit, the part of a second below it kept: the library's wall-clock
-    seconds of each piece, moved by the same count of seconds as the piece's
-    own. NaT where there is none."""
+    unit, the part of a second below it kept: seconds through `batch32` or
+    `batch64`, finer units through `batch_units` (counts, size, units per
+    second, walls), which moves each by the offset its second shows. NaT
+    where there is none."""
     dtype = np.dtype(f"datetime64[{values.unit}]")
     if values.per_second == 1:
         return converted_pieces(values, errors, dtype, np.datetime64("NaT"), batch32, batch64, out)
     out = result_array(out, values.array.shape, dtype, values.array)
+    counts = unit_counts(values)
     walls = out.reshape(-1).view(np.int64)
-    for start, seconds, raw in second_pieces(values, errors):
-        wall = walls[start : start + raw.size]
-        converted = checked(batch64(seconds.ctypes.data, seconds.size, wall.ctypes.data))
-        checked_piece(values, errors, start, seconds, raw, converted)
-        none = wall == _NO_WALL_SECONDS if converted < raw.size else None
-        np.subtract(wall, seconds, out=wall)
-        np.multiply(wall, values.per_second, out=wall)
-        np.add(wall, raw, out=wall)
-        if none is not None:
-            wall[none] = _NO_WALL_SECONDS
+    converted = checked(batch_units(counts.ctypes.data, counts.size, values.per_second, walls.ctypes.data))
+    checked_units(values, errors, counts, converted)
     if values.masked is not None:
         out[values.masked] = np.datetime64("NaT")
     return out
-
-
-# What the library writes for a value with no local time, which datetime64
-# reads as NaT.
-_NO_WALL_SECONDS = np.iinfo(np.int64).min
 
 
 def checked(converted):

@@ -61,6 +61,18 @@ class CLocalLookup(ctypes.Structure):
     _fields_ = [(name, ctypes.c_int32) for name in LOOKUP_FIELDS]
 
 
+# Where tickdate_local_fields_of_units() writes each field: the address of
+# the first element of its column, the elements `stride` bytes apart.
+FIELD_COLUMNS = (
+    "year", "month", "day", "hour", "minute", "second", "microsecond", "nanosecond",
+    "dayofweek", "dayofyear", "is_dst", "utc_offset",
+)
+
+
+class CFieldColumns(ctypes.Structure):
+    _fields_ = [("stride", ctypes.c_size_t)] + [(name, ctypes.c_void_p) for name in FIELD_COLUMNS]
+
+
 # The check of a TZ value for other programs' syntax (tickdate_tz_report).
 TZ_MAX_FINDINGS = 24
 TZ_SUGGESTION_SIZE = 256
@@ -144,6 +156,12 @@ def _bind(library, origin):
         "tickdate_wall_seconds_of_int64": (size, [zone_p, address, size, address, address]),
         "tickdate_times_of_local": (size, [zone_p, address, size, address]),
         "tickdate_look_up_locals": (size, [zone_p, address, size, address]),
+        "tickdate_wall_times_of_units": (size, [zone_p, address, size, ctypes.c_int64, address]),
+        "tickdate_local_fields_of_units": (
+            size,
+            [zone_p, address, size, ctypes.c_int64, ctypes.POINTER(CFieldColumns)],
+        ),
+        "tickdate_look_up_wall_times": (size, [zone_p, address, size, ctypes.c_int64, address]),
         "tickdate_check_tz_value": (ctypes.c_int32, [ctypes.c_char_p, ctypes.POINTER(CTzReport)]),
         "tickdate_foreign_kind_name": (ctypes.c_char_p, [ctypes.c_int32]),
     }

@@ -13,7 +13,7 @@ from . import _library
 from ._batches import checked
 from ._coerce import INT32_MAX, INT32_MIN, check_errors, for_library, is_missing, is_missing_field, reading_field
 from ._types import LOCAL_TIME_DTYPE, LocalTime
-from ._values import UNITS_PER_SECOND
+from ._values import INTEGER_UNITS, UNITS_PER_SECOND
 
 _c = _library.library
 
@@ -86,6 +86,17 @@ def _datetime64_readings(readings):
         return None
     unit, count = np.datetime_data(readings.dtype)
     return np.ascontiguousarray(readings) if unit in UNITS_PER_SECOND and count == 1 else None
+
+
+def wall_counts(readings):
+    """Naive datetime64 readings of seconds or a finer unit (of one step) as
+    the library's lookups read them: (flat int64 counts of their unit,
+    units per second, shape); None for any other form."""
+    array = _datetime64_readings(readings)
+    if array is None or np.datetime_data(array.dtype)[0] not in INTEGER_UNITS:
+        return None
+    counts = for_library(array.reshape(-1)).view(np.int64)
+    return counts, UNITS_PER_SECOND[np.datetime_data(array.dtype)[0]], array.shape
 
 
 def _pieces_of_datetime64(array, flags):

@@ -13,11 +13,15 @@ from ._coerce import INT32_MAX, INT32_MIN, check_errors, numbers_of_objects, out
 UNITS_PER_SECOND = {"s": 1, "ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15, "as": 10**18}
 INTEGER_UNITS = ("s", "ms", "us", "ns")
 
+#: NaT among datetime64 counts, which has no second.
+NAT_COUNT = np.iinfo(np.int64).min
+
 
 class TimeValues(typing.NamedTuple):
     """Time values as integers: seconds when `per_second` is 1 (any integer
     dtype), else int64 counts of `unit`. A missing value is one with no
-    local time (-1 second); `masked` marks a masked array's elements."""
+    local time (-1 second), but for datetime64 counts below the second,
+    where NaT stays NAT_COUNT; `masked` marks a masked array's elements."""
 
     array: np.ndarray
     per_second: int
@@ -120,17 +124,21 @@ def _whole_numbers(array, errors, per_second, unit):
 
 def _of_datetime64(array, errors, masked):
     unit, count = np.datetime_data(array.dtype)
-    nat = np.isnat(array)
     if unit in UNITS_PER_SECOND:
         if count != 1:
             raise TypeError(f"tickdate: datetime64 in steps of {count}{unit}; cast them to datetime64[{unit}] first")
         per_second = UNITS_PER_SECOND[unit]
         raw = array.view(np.int64)
-        raw = np.where(nat, -per_second, raw) if nat.any() else raw
+        if per_second == 1:
+            nat = np.isnat(array)
+            raw = np.where(nat, -1, raw) if nat.any() else raw
+        # Below the second NaT stays the int64 minimum, which the library's
+        # batches of units take as a value with no local time; see TimeValues.
         return TimeValues(raw, per_second, unit, masked, np.dtype(f"M8[{unit}]"))
     # A unit of more than a second: numpy's cast to seconds multiplies and
     # wraps without a word, so the bounds are compared in the values' own
     # unit first, and only the values inside them are cast.
+    nat = np.isnat(array)
     first, last = (np.datetime64(bound, "s").astype(array.dtype) for bound in (INT32_MIN, INT32_MAX))
     near = ~nat & (array >= first) & (array <= last)
     seconds = np.where(near, array, first).astype("datetime64[s]").view(np.int64)

@@ -10,10 +10,10 @@ from numpy.typing import ArrayLike
 
 from . import _fields, _library
 from ._batches import checked, converted_pieces, result_array, wall_readings
-from ._coerce import int32, is_missing
+from ._coerce import check_errors, int32, is_missing
 from ._foreign import check_tz, foreign_message, tz_bytes
 from ._policies import checked_policies, chosen_values, reading_words
-from ._readings import carries_hints, moved_seconds, readings_shown, record_pieces, subset_records
+from ._readings import carries_hints, moved_seconds, readings_shown, record_pieces, subset_records, wall_counts
 from ._types import LOCAL_TIME_DTYPE, LOOKUP_DTYPE, ForeignTzWarning, LocalKind, LocalTime, Lookup, Rule, TzReport
 from ._values import time_values
 
@@ -198,6 +198,7 @@ class Zone:
             errors,
             lambda times, count, out: _c.tickdate_wall_seconds_of(self._pointer, times, count, out, None),
             lambda times, count, out: _c.tickdate_wall_seconds_of_int64(self._pointer, times, count, out, None),
+            lambda counts, count, unit, out: _c.tickdate_wall_times_of_units(self._pointer, counts, count, unit, out),
             out,
         )
 
@@ -358,7 +359,18 @@ class Zone:
         >>> Zone().look_up_locals(np.array(["2003-04-06T01:30"], "M8[s]"))["kind"]
         array([1], dtype=int32)
         """
-        return self._batch_of_readings(_c.tickdate_look_up_locals, readings, None, errors, LOOKUP_DTYPE, out)
+        walls = wall_counts(readings)
+        if walls is None:
+            return self._batch_of_readings(_c.tickdate_look_up_locals, readings, None, errors, LOOKUP_DTYPE, out)
+        check_errors(errors)
+        counts, per_second, shape = walls
+        lookups = result_array(out, shape, LOOKUP_DTYPE, readings)
+        checked(
+            _c.tickdate_look_up_wall_times(
+                self._pointer, counts.ctypes.data, counts.size, per_second, lookups.ctypes.data
+            )
+        )
+        return lookups
 
     def _batch_of_readings(self, batch, readings, hint, errors, dtype, out):
         """The results of `batch` for the records of `readings`, piece by piece,

@@ -582,3 +582,308 @@ TEST(BatchEdges, AValueWithoutLocalTimeDoesNotStopTheBatch) {
 TEST(BatchEdges, VersionIsTheHeaders) { EXPECT_STREQ(tickdate_version(), TICKDATE_VERSION_STRING); }
 
 }  // namespace
+
+// --- Batches of counts of a unit ---
+
+constexpr std::int64_t units_per_second[] = {1, 1000, 1000000, 1000000000};
+
+std::int64_t floor_div(std::int64_t units, std::int64_t per_second) {
+    return units / per_second - (units % per_second < 0 ? 1 : 0);
+}
+
+// The sample values as counts of `per_second` units, each with a part of a
+// second, and counts whose seconds have no local time: before 1970 (-1
+// unit, the second -1), past 32 bits, and INT64_MIN and INT64_MAX.
+std::vector<std::int64_t> sample_counts(const std::vector<std::int32_t>& values,
+                                        std::int64_t per_second) {
+    std::vector<std::int64_t> counts = {INT64_MIN,
+                                        INT64_MAX,
+                                        -1,
+                                        -per_second,
+                                        (std::int64_t{INT32_MAX} + 1) * per_second,
+                                        std::int64_t{INT32_MAX} * per_second + per_second - 1};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        counts.push_back(
+            std::int64_t{values[i]} * per_second +
+            static_cast<std::int64_t>(i * 7919 % static_cast<std::size_t>(per_second)));
+    }
+    return counts;
+}
+
+// The wall clock of a count in its unit, and its fields, are those of its
+// second by the seconds batches, the part of a second kept.
+TEST_F(BatchProperty, UnitWallTimesAndFieldsAreThoseOfTheirSeconds) {
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        std::vector<std::int32_t> values = sample_values(zone);
+        if (instrumented) {
+            values.resize(std::min<std::size_t>(values.size(), 20000));
+        }
+        for (const std::int64_t per_second : units_per_second) {
+            const std::vector<std::int64_t> counts = sample_counts(values, per_second);
+            const std::size_t size = counts.size();
+            std::vector<std::int64_t> seconds(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                seconds[i] = floor_div(counts[i], per_second);
+            }
+            std::vector<std::int64_t> wall_seconds(size);
+            tickdate_wall_seconds_of_int64(&zone, seconds.data(), size, wall_seconds.data(),
+                                           nullptr);
+            // The fields in a packed record, as numpy lays out a structured
+            // array: most of them unaligned.
+            struct Fields {
+                unsigned char bytes[24];
+            };
+            std::vector<Fields> fields(size);
+            const auto column = [&](std::size_t at) -> void* { return fields[0].bytes + at; };
+            const tickdate_field_columns columns = {
+                sizeof(Fields), column(0),  column(2), column(3),  column(4),
+                column(5),      column(6),  column(7), column(11), column(13),
+                column(14),     column(16), column(17)};
+            std::vector<std::int64_t> walls(size);
+            whole_and_in_pieces(size, [&](std::size_t first, std::size_t count) {
+                std::fill_n(walls.begin() + static_cast<std::ptrdiff_t>(first), count, 12345);
+                std::memset(fields.data() + first, 0x55, count * sizeof(Fields));
+                tickdate_field_columns piece = columns;
+                for (void** at :
+                     {&piece.year, &piece.month, &piece.day, &piece.hour, &piece.minute,
+                      &piece.second, &piece.microsecond, &piece.nanosecond, &piece.dayofweek,
+                      &piece.dayofyear, &piece.is_dst, &piece.utc_offset}) {
+                    *at = static_cast<unsigned char*>(*at) + first * sizeof(Fields);
+                }
+                const std::size_t found = tickdate_wall_times_of_units(
+                    &zone, counts.data() + first, count, per_second, walls.data() + first);
+                ASSERT_EQ(tickdate_local_fields_of_units(&zone, counts.data() + first, count,
+                                                         per_second, &piece),
+                          found);
+                std::size_t expected_found = 0;
+                for (std::size_t i = first; i < first + count; ++i) {
+                    Fields expected{};
+                    Record local;
+                    const bool has_local_time =
+                        seconds[i] >= 0 && seconds[i] <= INT32_MAX &&
+                        tickdate_local_time_of(&zone, static_cast<std::int32_t>(seconds[i]),
+                                               &local) != 0;
+                    if (has_local_time) {
+                        ASSERT_EQ(walls[i], (wall_seconds[i] - seconds[i]) * per_second + counts[i])
+                            << "zone " << z << " count " << counts[i];
+                        const std::int64_t nanoseconds =
+                            (counts[i] - seconds[i] * per_second) * (1000000000 / per_second);
+                        const auto put = [&](std::size_t at, auto field) {
+                            std::memcpy(expected.bytes + at, &field, sizeof field);
+                        };
+                        put(0, static_cast<std::int16_t>(local.tm_year + 1900));
+                        put(2, static_cast<std::int8_t>(local.tm_mon + 1));
+                        put(3, static_cast<std::int8_t>(local.tm_mday));
+                        put(4, static_cast<std::int8_t>(local.tm_hour));
+                        put(5, static_cast<std::int8_t>(local.tm_min));
+                        put(6, static_cast<std::int8_t>(local.tm_sec));
+                        put(7, static_cast<std::int32_t>(nanoseconds / 1000));
+                        put(11, static_cast<std::int16_t>(nanoseconds % 1000));
+                        put(13, static_cast<std::int8_t>((local.tm_wday + 6) % 7));
+                        put(14, static_cast<std::int16_t>(local.tm_yday + 1));
+                        put(16, static_cast<std::uint8_t>(local.tm_isdst > 0 ? 1 : 0));
+                        put(17, static_cast<std::int32_t>(wall_seconds[i] - seconds[i]));
+                        ++expected_found;
+                    } else {
+                        ASSERT_EQ(walls[i], TICKDATE_NO_WALL_SECONDS) << counts[i];
+                    }
+                    // The padding at 21..23 is no field's, and keeps its bytes.
+                    std::memset(expected.bytes + 21, 0x55, 3);
+                    ASSERT_EQ(std::memcmp(&fields[i], &expected, sizeof expected), 0)
+                        << "zone " << z << " count " << counts[i] << " per second " << per_second;
+                }
+                ASSERT_EQ(found, expected_found);
+            });
+        }
+    }
+}
+
+// The lookups of wall-clock counts are those of the readings that the
+// library's own calendar gives their seconds (under UTC), as a caller
+// would build them: every second of the skipped and repeated stretches
+// among them, and readings of 2038, before 1970 and far out.
+TEST_F(BatchProperty, LookupsOfWallTimesAreThoseOfTheirReadings) {
+    tickdate_zone utc;
+    tickdate_zone_from_tz(&utc, "UTC0");
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const tickdate_zone& zone = zones[z];
+        std::vector<std::int32_t> values = sample_values(zone);
+        if (instrumented) {
+            values.resize(std::min<std::size_t>(values.size(), 4000));
+        }
+        std::vector<std::int64_t> wall_seconds(values.size());
+        tickdate_wall_seconds_of(&zone, values.data(), values.size(), wall_seconds.data(), nullptr);
+        std::vector<std::int32_t> readings;
+        for (const std::int64_t wall : wall_seconds) {
+            for (const std::int64_t apart : {-5400, -1800, 0, 1800, 5400}) {
+                if (wall != TICKDATE_NO_WALL_SECONDS && wall + apart >= INT32_MIN &&
+                    wall + apart <= INT32_MAX) {
+                    readings.push_back(static_cast<std::int32_t>(wall + apart));
+                }
+            }
+        }
+        for (const std::int64_t per_second : units_per_second) {
+            const std::vector<std::int64_t> counts = sample_counts(readings, per_second);
+            std::vector<tickdate_local_lookup> lookups(counts.size());
+            whole_and_in_pieces(counts.size(), [&](std::size_t first, std::size_t count) {
+                const std::size_t found = tickdate_look_up_wall_times(
+                    &zone, counts.data() + first, count, per_second, lookups.data() + first);
+                std::size_t expected_found = 0;
+                for (std::size_t i = first; i < first + count; ++i) {
+                    const std::int64_t second = floor_div(counts[i], per_second);
+                    Record reading{};
+                    if (second >= 0 && second <= INT32_MAX) {
+                        tickdate_local_time_of(&utc, static_cast<std::int32_t>(second), &reading);
+                    }
+                    const tickdate_local_lookup expected = tickdate_look_up_local(&zone, &reading);
+                    ASSERT_EQ(std::memcmp(&lookups[i], &expected, sizeof expected), 0)
+                        << "zone " << z << " count " << counts[i] << " per second " << per_second;
+                    expected_found += expected.kind != TICKDATE_LOCAL_NONE ? 1 : 0;
+                }
+                ASSERT_EQ(found, expected_found);
+            });
+        }
+    }
+}
+
+// What the batches of units refuse, writing nothing; what the other batches
+// refuse they refuse too.
+TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
+    tickdate_zone zone;
+    tickdate_zone_from_tz(&zone, nullptr);
+    std::int64_t values[4] = {1000000000, -1, 0, INT64_MIN};
+    struct Out {
+        std::int64_t walls[4];
+        tickdate_local_lookup lookups[4];
+        unsigned char fields[32];  // four records of 8 bytes
+    };
+    const auto columns_at = [](Out& out, std::size_t stride, std::size_t year, std::size_t day) {
+        tickdate_field_columns columns{};
+        columns.stride = stride;
+        columns.year = out.fields + year;
+        columns.day = out.fields + day;
+        return columns;
+    };
+    struct Refusal {
+        const char* name;
+        std::size_t (*call)(Out&, std::int64_t*);
+    };
+    const Refusal refusals[] = {
+        {"a null zone",
+         [](Out& out, std::int64_t* in) {
+             return tickdate_wall_times_of_units(nullptr, in, 4, 1, out.walls);
+         }},
+        {"a unit of 100 per second",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             return tickdate_wall_times_of_units(&utc, in, 4, 100, out.walls);
+         }},
+        {"lookups of -1000 per second",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             return tickdate_look_up_wall_times(&utc, in, 4, -1000, out.lookups);
+         }},
+        {"walls in place",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             return tickdate_wall_times_of_units(&utc, in, 4, 1000, in);
+         }},
+        {"null lookups",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             return tickdate_look_up_wall_times(&utc, in, 4, 1, nullptr);
+         }},
+        {"null columns",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, nullptr);
+         }},
+        {"fields of unit 10",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = out.fields;
+             return tickdate_local_fields_of_units(&utc, in, 4, 10, &columns);
+         }},
+        {"a year over the day",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = out.fields + 1;
+             columns.day = out.fields + 2;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+        {"a day over the next element's year",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = out.fields;
+             columns.day = out.fields + 9;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+        {"a stride below a year's two bytes",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 1;
+             columns.year = out.fields;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+        {"a column over the values",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.utc_offset = in;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+        {"a column that passes the end of the address space",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = SIZE_MAX / 2;
+             columns.year = out.fields;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+    };
+    for (const Refusal& refusal : refusals) {
+        Out out{};
+        std::memset(&out, 0x55, sizeof out);
+        Out before = out;
+        EXPECT_EQ(refusal.call(out, values), TICKDATE_BATCH_REFUSED) << refusal.name;
+        EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << refusal.name << " wrote";
+    }
+    // A column over the zone is refused too; the columns of one packed
+    // record, side by side, are not.
+    Out out{};
+    tickdate_field_columns over_zone{};
+    over_zone.stride = 8;
+    over_zone.year = zone.opaque.bytes;
+    EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &over_zone),
+              TICKDATE_BATCH_REFUSED);
+    tickdate_field_columns packed = columns_at(out, 8, 1, 3);
+    EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 4, 1, &packed),
+              1u);  // 0 lies before 1970 here
+    std::int16_t year = 0;
+    std::memcpy(&year, out.fields + 1, sizeof year);
+    EXPECT_EQ(year, 2001);
+    EXPECT_EQ(out.fields[3], 8);   // 9/8/2001 21:46:40 under EST5EDT
+    EXPECT_EQ(out.fields[27], 0);  // INT64_MIN: no local time
+    EXPECT_EQ(tickdate_wall_times_of_units(&zone, nullptr, 0, 1000, nullptr), 0u);
+    EXPECT_EQ(tickdate_local_fields_of_units(&zone, nullptr, 0, 1, &packed), 0u);
+}

@@ -18,6 +18,7 @@ PINNED(tickdate_local_lookup, 20, 4);
 PINNED(tickdate_clock_change, 76, 4);
 PINNED(tickdate_tz_finding, sizeof(size_t) == 8 ? 32 : 24, alignof(int64_t));
 PINNED(tickdate_tz_report, sizeof(size_t) == 8 ? 1144 : 924, alignof(int64_t));
+PINNED(tickdate_field_columns, 13 * sizeof(void*), alignof(void*));
 
 _Static_assert(offsetof(tickdate_zone_reading, rejected_at) == 60 + (sizeof(size_t) == 8 ? 4 : 0),
                "tickdate_zone_reading.rejected_at");
@@ -29,6 +30,9 @@ _Static_assert(offsetof(tickdate_tz_report, suggestion) == (sizeof(size_t) == 8 
                "tickdate_tz_report.suggestion");
 _Static_assert(TICKDATE_TZ_MAX_FINDINGS == 24 && TICKDATE_TZ_SUGGESTION_SIZE == 256,
                "the report's room");
+_Static_assert(offsetof(tickdate_field_columns, year) == sizeof(size_t) &&
+                   offsetof(tickdate_field_columns, utc_offset) == 12 * sizeof(void*),
+               "tickdate_field_columns: the stride, then the twelve columns in order");
 _Static_assert(TICKDATE_BATCH_REFUSED == SIZE_MAX, "the refused batch");
 _Static_assert(TICKDATE_NO_WALL_SECONDS == INT64_MIN, "no wall-clock seconds");
 

@@ -51,16 +51,13 @@ std::size_t wall_seconds_by_table(const Zone& zone, const BatchTables& tables, c
     return count - missing;
 }
 
-// time_of_local() of `reading`, which it leaves as it is, from tables filled
-// with the repeated hour: the correction that time_of_local() makes,
-// without a branch on the class.
+// time_of_local() of a reading of wall-clock second `wall` with tm_isdst
+// `hint`, from tables filled with the repeated hour: the correction that
+// time_of_local() makes, without a branch on the class.
 template <int bounds>
-[[nodiscard]] TimeValue time_of_local_by_tables(TableView tables, std::int32_t offset,
-                                                std::int32_t shift, const BrokenDownTime& reading) {
-    std::int64_t wall = 0;
-    if (!wall_seconds_of_reading(reading, wall)) {
-        return -1;
-    }
+[[nodiscard]] TimeValue time_of_wall_by_tables(TableView tables, std::int32_t offset,
+                                               std::int32_t shift, std::int64_t wall,
+                                               std::int32_t hint) {
     const std::int64_t sum = wall + offset;
     if (sum < std::numeric_limits<TimeValue>::min() ||
         sum > std::numeric_limits<TimeValue>::max()) {
@@ -71,11 +68,23 @@ template <int bounds>
     std::int64_t corrected = value;
     if (value != -1 && standard >= 0) {
         const std::int32_t side = side_of<bounds>(tables, static_cast<std::uint32_t>(standard));
-        corrected -= daylight_correction(side, reading.tm_isdst, shift);
+        corrected -= daylight_correction(side, hint, shift);
     }
     return corrected >= 0 && corrected <= std::numeric_limits<TimeValue>::max()
                ? static_cast<TimeValue>(corrected)
                : -1;
+}
+
+// time_of_local() of `reading`, which it leaves as it is, from tables filled
+// with the repeated hour.
+template <int bounds>
+[[nodiscard]] TimeValue time_of_local_by_tables(TableView tables, std::int32_t offset,
+                                                std::int32_t shift, const BrokenDownTime& reading) {
+    std::int64_t wall = 0;
+    if (!wall_seconds_of_reading(reading, wall)) {
+        return -1;
+    }
+    return time_of_wall_by_tables<bounds>(tables, offset, shift, wall, reading.tm_isdst);
 }
 
 // The reading at `bytes`, field by field: the loads go straight to the
@@ -138,9 +147,26 @@ bool shows_by_table(TableView tables, std::int32_t offset, std::int32_t shift,
     return shown == wall && shown >= 0;
 }
 
-// The lookups of a batch: the reading placed as time_of_local() places it,
-// its two candidates tested from the tables, and only the rare reading
-// that the clock skips or repeats sent to the clock's changes.
+// look_up_local() of a reading of wall-clock second `wall`: placed as
+// time_of_local() places it with the hint 1, its two candidates tested from
+// the tables, and only the rare reading that the clock skips or repeats
+// sent to the clock's changes.
+template <int bounds>
+LocalLookup lookup_of_wall(const Zone& zone, TableView placed_by, TableView shown_by,
+                           std::int32_t offset, std::int32_t shift, std::int64_t wall) {
+    const TimeValue value = time_of_wall_by_tables<bounds>(placed_by, offset, shift, wall, 1);
+    if (value == -1) {
+        return {};
+    }
+    const LookupCandidates candidates = lookup_candidates(zone, wall);
+    const bool shows_earlier =
+        shows_by_table<bounds>(shown_by, offset, shift, candidates.earlier, wall);
+    const bool shows_later =
+        candidates.earlier != candidates.later &&
+        shows_by_table<bounds>(shown_by, offset, shift, candidates.later, wall);
+    return lookup_of_passes(zone, value, wall, candidates, shows_earlier, shows_later);
+}
+
 template <int bounds>
 std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
                              const BatchTables& showing, const unsigned char* readings,
@@ -151,24 +177,142 @@ std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
     const std::int32_t shift = zone.rule().shift;
     std::size_t missing = 0;  // as in wall_seconds_by_table()
     for (std::size_t i = 0; i < count; ++i) {
-        BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
+        const BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
         std::int64_t wall = 0;
         LocalLookup lookup{};
-        reading.tm_isdst = 1;
-        const TimeValue value = time_of_local_by_tables<bounds>(placed_by, offset, shift, reading);
-        if (value != -1 && wall_seconds_of_reading(reading, wall)) {
-            const LookupCandidates candidates = lookup_candidates(zone, wall);
-            const bool shows_earlier =
-                shows_by_table<bounds>(shown_by, offset, shift, candidates.earlier, wall);
-            const bool shows_later =
-                candidates.earlier != candidates.later &&
-                shows_by_table<bounds>(shown_by, offset, shift, candidates.later, wall);
-            lookup = lookup_of_passes(zone, value, wall, candidates, shows_earlier, shows_later);
+        if (wall_seconds_of_reading(reading, wall)) {
+            lookup = lookup_of_wall<bounds>(zone, placed_by, shown_by, offset, shift, wall);
         }
         missing += lookup.kind == LocalKind::None ? 1 : 0;
         std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
     }
     return count - missing;
+}
+
+// The wall-clock second of a count of `per_second` units since 1970-01-01
+// 00:00:00 of the local clock, rounded down, when a reading of it converts:
+// one of 1970..2037, as time_of_local() reads them.
+template <std::int64_t per_second>
+bool convertible_wall(std::int64_t units, std::int64_t& wall) {
+    wall = floor_units(units, per_second);
+    return wall >= 0 && wall < days_before_year(last_convertible_year + 1) * seconds_per_day;
+}
+
+template <std::int64_t per_second, int bounds>
+std::size_t wall_lookups_by_table(const Zone& zone, const BatchTables& placing,
+                                  const BatchTables& showing, const std::int64_t* walls,
+                                  std::size_t count, unsigned char* lookups) {
+    const TableView placed_by = view_of(placing);
+    const TableView shown_by = view_of(showing);
+    const std::int32_t offset = zone.offset_seconds();
+    const std::int32_t shift = zone.rule().shift;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int64_t wall = 0;
+        LocalLookup lookup{};
+        if (convertible_wall<per_second>(walls[i], wall)) {
+            lookup = lookup_of_wall<bounds>(zone, placed_by, shown_by, offset, shift, wall);
+        }
+        missing += lookup.kind == LocalKind::None ? 1 : 0;
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+    }
+    return count - missing;
+}
+
+template <std::int64_t per_second>
+std::size_t wall_lookups_one_by_one(const Zone& zone, const std::int64_t* walls, std::size_t count,
+                                    unsigned char* lookups) {
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int64_t wall = 0;
+        LocalLookup lookup{};
+        if (convertible_wall<per_second>(walls[i], wall)) {
+            // The seconds field carries the whole count into the date.
+            BrokenDownTime reading{};
+            reading.tm_sec = static_cast<std::int32_t>(wall);
+            reading.tm_mday = 1;
+            reading.tm_year = first_convertible_year - 1900;
+            lookup = look_up_local(zone, reading);
+        }
+        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+        found += lookup.kind != LocalKind::None ? 1 : 0;
+    }
+    return found;
+}
+
+template <std::int64_t per_second>
+std::size_t wall_lookups(const Zone& zone, const std::int64_t* walls, std::size_t count,
+                         unsigned char* lookups) {
+    if (count < batch_table_threshold) {
+        return wall_lookups_one_by_one<per_second>(zone, walls, count, lookups);
+    }
+    static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
+    BatchTables placing;
+    BatchTables showing;
+    if (prepare_batch(zone, count, placing, showing) == TableLoop::FourBounds) {
+        return wall_lookups_by_table<per_second, 4>(zone, placing, showing, walls, count, lookups);
+    }
+    return wall_lookups_by_table<per_second, YearSides::max_bounds>(zone, placing, showing, walls,
+                                                                    count, lookups);
+}
+
+// The local wall clock of counts of `per_second` units: moved by the same
+// count of seconds as their own second, which keeps the part of a second.
+// A negative count, read unsigned, has a second past every convertible one.
+template <std::int64_t per_second, int bounds>
+std::size_t wall_times_by_table(const Zone& zone, const BatchTables& tables,
+                                const std::int64_t* values, std::size_t count,
+                                std::int64_t* walls) {
+    const TableView view = view_of(tables);
+    const std::int32_t offset = zone.offset_seconds();
+    const ConvertibleSeconds convertible = convertible_seconds(offset);
+    const std::int64_t standard_move = -std::int64_t{offset} * per_second;
+    const std::int64_t daylight_move = std::int64_t{zone.rule().shift} * per_second;
+    std::size_t missing = 0;  // as in wall_seconds_by_table()
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t second = static_cast<std::uint64_t>(values[i]) / per_second;
+        std::int64_t wall = no_wall_time;
+        if (second - convertible.first <= convertible.span) {
+            const auto standard =
+                static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
+            const std::int32_t side = side_of<bounds>(view, standard);
+            wall = values[i] + standard_move +
+                   (daylight_move & -static_cast<std::int64_t>(shows_shift(side)));
+        } else {
+            ++missing;
+        }
+        walls[i] = wall;
+    }
+    return count - missing;
+}
+
+template <std::int64_t per_second>
+std::size_t wall_times_one_by_one(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                  std::int64_t* walls) {
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TimeValue value = time_value_of_units<per_second>(values[i]);
+        BrokenDownTime local;
+        const bool found = local_time_of(zone, value, local);
+        walls[i] =
+            found ? values[i] + (wall_seconds_of_record(local) - value) * per_second : no_wall_time;
+        converted += found ? 1 : 0;
+    }
+    return converted;
+}
+
+template <std::int64_t per_second>
+std::size_t wall_times(const Zone& zone, const std::int64_t* values, std::size_t count,
+                       std::int64_t* walls) {
+    if (count < batch_table_threshold) {
+        return wall_times_one_by_one<per_second>(zone, values, count, walls);
+    }
+    BatchTables tables;
+    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
+        return wall_times_by_table<per_second, 4>(zone, tables, values, count, walls);
+    }
+    return wall_times_by_table<per_second, YearSides::max_bounds>(zone, tables, values, count,
+                                                                  walls);
 }
 
 template <typename Value>
@@ -271,6 +415,21 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
         return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
     }
     return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);
+}
+
+std::size_t wall_times_of_units(const Zone& zone, const std::int64_t* values, std::size_t count,
+                                std::int64_t per_second, std::int64_t* walls) noexcept {
+    return with_unit(per_second, [&](auto unit) {
+        return wall_times<decltype(unit)::value>(zone, values, count, walls);
+    });
+}
+
+std::size_t look_up_wall_times(const Zone& zone, const std::int64_t* walls, std::size_t count,
+                               std::int64_t per_second, void* lookups) noexcept {
+    auto* out = static_cast<unsigned char*>(lookups);
+    return with_unit(per_second, [&](auto unit) {
+        return wall_lookups<decltype(unit)::value>(zone, walls, count, out);
+    });
 }
 
 TimeValue time_of_local(const Zone& zone, const BatchTables& tables,

@@ -445,6 +445,98 @@ TICKDATE_C_API size_t tickdate_look_up_locals(const tickdate_zone* zone,
                                               const tickdate_broken_down_time* readings,
                                               size_t count, tickdate_local_lookup* lookups);
 
+/* --- Batches of time values in a unit, as numpy and pandas hold them ---
+ *
+ * These read int64_t counts of a unit since 1970-01-01 00:00:00, of which
+ * `units_per_second` make a second: 1 (seconds), 1000 (milliseconds),
+ * 1000000 (microseconds) or 1000000000 (nanoseconds), what a datetime64
+ * column of that unit holds. Any other number is refused, as the batch
+ * calls refuse their arguments. A value's second is its count rounded
+ * down; a value whose second lies outside 0..2147483647 has no local time,
+ * INT64_MIN (a datetime64 column's "not a time") among them. */
+
+/* The local wall clock of each value (see tickdate_wall_seconds_of()) in
+ * the values' own unit, the part of a second kept, into walls[i]:
+ * TICKDATE_NO_WALL_SECONDS for a value with no local time. Returns how
+ * many have a local time.
+ *
+ * Example:
+ *
+ *   tickdate_zone zone;
+ *   tickdate_zone_from_tz(&zone, "EST5EDT");
+ *   int64_t instants[2] = {1000000000250, INT64_MIN};  // milliseconds
+ *   int64_t walls[2];
+ *   tickdate_wall_times_of_units(&zone, instants, 2, 1000, walls);
+ *   // 1 converted: walls[0] 999985600250 (2001-09-08 21:46:40.250),
+ *   // walls[1] TICKDATE_NO_WALL_SECONDS */
+TICKDATE_C_API size_t tickdate_wall_times_of_units(const tickdate_zone* zone, const int64_t* values,
+                                                   size_t count, int64_t units_per_second,
+                                                   int64_t* walls);
+
+/* Where tickdate_local_fields_of_units() writes the calendar fields of
+ * element i: at column + i * stride, each column in the type named (in
+ * its bytes: no column need be aligned, so the fields of one packed record
+ * of `stride` bytes serve). A null column is not written. */
+typedef struct tickdate_field_columns {
+    size_t stride;
+    void* year;        /* int16_t, in full */
+    void* month;       /* int8_t, 1-12 */
+    void* day;         /* int8_t, 1-31 */
+    void* hour;        /* int8_t */
+    void* minute;      /* int8_t */
+    void* second;      /* int8_t */
+    void* microsecond; /* int32_t, 0-999999: of the part of a second */
+    void* nanosecond;  /* int16_t, 0-999: below the microsecond */
+    void* dayofweek;   /* int8_t, Monday 0 to Sunday 6 */
+    void* dayofyear;   /* int16_t, 1-366 */
+    void* is_dst;      /* uint8_t, 1 in daylight time, else 0 */
+    void* utc_offset;  /* int32_t, seconds east of UTC */
+} tickdate_field_columns;
+
+/* The calendar fields of each value's local reading, as pandas counts them,
+ * into the columns of *columns; every field 0 for a value with no local
+ * time (day 0, which no date has). Returns how many have a local time.
+ * Refused, besides as every batch call: a null columns; a stride smaller
+ * than a column's type when count exceeds 1; columns whose elements
+ * overlap one another, the zone, the values or *columns, or would pass
+ * the end of the address space.
+ *
+ * Example:
+ *
+ *   struct fields { int16_t year; int8_t month, day, hour; int32_t offset; };
+ *   struct fields out[1];
+ *   int64_t instants[1] = {1000000000};  // seconds
+ *   tickdate_field_columns columns = {sizeof out[0]};
+ *   columns.year = &out[0].year;
+ *   columns.month = &out[0].month;
+ *   columns.day = &out[0].day;
+ *   columns.hour = &out[0].hour;
+ *   columns.utc_offset = &out[0].offset;
+ *   tickdate_local_fields_of_units(&zone, instants, 1, 1, &columns);  // EST5EDT
+ *   // 1 converted: 2001, 9, 8, 21, offset -14400 */
+TICKDATE_C_API size_t tickdate_local_fields_of_units(const tickdate_zone* zone,
+                                                     const int64_t* values, size_t count,
+                                                     int64_t units_per_second,
+                                                     const tickdate_field_columns* columns);
+
+/* tickdate_look_up_locals() of readings given as counts of the unit since
+ * 1970-01-01 00:00:00 of the local clock (the reading's fields counted as
+ * if they were UTC: what a naive datetime64 column holds), into
+ * lookups[i]; the reading of each is its whole second, rounded down, and
+ * one outside 1970..2037 (INT64_MIN included) is TICKDATE_LOCAL_NONE.
+ * Returns how many lookups are not TICKDATE_LOCAL_NONE.
+ *
+ * Example:
+ *
+ *   int64_t readings[1] = {1067131800};  // 2003-10-26 01:30:00, seconds
+ *   tickdate_local_lookup lookups[1];
+ *   tickdate_look_up_wall_times(&zone, readings, 1, 1, lookups);  // EST5EDT
+ *   // lookups[0].kind TICKDATE_LOCAL_REPEATED, first_pass 1067146200,
+ *   // second_pass 1067149800 */
+TICKDATE_C_API size_t tickdate_look_up_wall_times(const tickdate_zone* zone, const int64_t* walls,
+                                                  size_t count, int64_t units_per_second,
+                                                  tickdate_local_lookup* lookups);
+
 /* The changes of the clock whose `after` reading lies in `year` (1970..2037;
  * no change for any other year), in increasing order, the first `capacity`
  * of them into changes[0..capacity) (TICKDATE_MAX_CLOCK_CHANGES_PER_YEAR

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "tickdate/batch.h"
 #include "tickdate/side_tables.h"
@@ -19,6 +20,17 @@ constexpr std::uint64_t field_pair(std::int32_t first, std::int32_t second) noex
     const auto low = static_cast<std::uint32_t>(little ? first : second);
     const auto high = static_cast<std::uint32_t>(little ? second : first);
     return std::uint64_t{high} << 32u | low;
+}
+
+// The field at the lower address, and the one at the higher, of a word that
+// field_pair() made.
+constexpr std::int32_t first_of_pair(std::uint64_t pair) noexcept {
+    constexpr bool little = std::endian::native == std::endian::little;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(little ? pair : pair >> 32u));
+}
+constexpr std::int32_t second_of_pair(std::uint64_t pair) noexcept {
+    constexpr bool little = std::endian::native == std::endian::little;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(little ? pair >> 32u : pair));
 }
 
 // The calendar fields of one day as the words of a record that hold them:
@@ -66,8 +78,25 @@ template <int bounds>
 // all of it in StartHour and Daylight, else none. Without a branch, which
 // the classes of a batch in no order would mispredict: bit side + 1 of
 // 0b01100 says.
+constexpr std::uint32_t shows_shift(std::int32_t side) noexcept {
+    return (12u >> static_cast<std::uint32_t>(side + 1)) & 1u;
+}
 constexpr std::int32_t shown_shift(std::int32_t side, std::int32_t shift) noexcept {
-    return shift & -static_cast<std::int32_t>((12u >> static_cast<std::uint32_t>(side + 1)) & 1u);
+    return shift & -static_cast<std::int32_t>(shows_shift(side));
+}
+
+// The seconds, from 0 on, whose value and standard second (the value less
+// the offset) both lie in 0..2147483647: first..first + span. An unsigned
+// difference from `first` tests both at once.
+struct ConvertibleSeconds {
+    std::uint64_t first;
+    std::uint64_t span;
+};
+constexpr ConvertibleSeconds convertible_seconds(std::int32_t offset) noexcept {
+    const std::int64_t first = offset > 0 ? offset : 0;
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t last = offset < 0 ? most + offset : most;
+    return {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(last - first)};
 }
 
 // The shift that time_of_local() takes off a reading of class `side`
