@@ -1180,6 +1180,40 @@ TEST(Lines, ASecondStopSignalEndsARunWhoseReaderStopped) {
     std::remove(path.c_str());
 }
 
+// A stop signal that the run's parent set to be ignored stays ignored, as
+// nohup and shells' background jobs rely on: the run goes on to its end.
+TEST(Lines, AStopSignalIgnoredAtStartStaysIgnored) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        int to_child[2];
+        int from_child[2];
+        ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(signal_number, &ignore, &previous);
+        const pid_t child = start_lines(to_child[0], from_child[1], "--jobs=2");
+        sigaction(signal_number, &previous, nullptr);
+        close(to_child[0]);
+        close(from_child[1]);
+        const std::string line = "1000000000\n";
+        ASSERT_EQ(write(to_child[1], line.data(), line.size()),
+                  static_cast<ssize_t>(line.size()));
+        // Output has come, so the signals are set up by now.
+        EXPECT_EQ(read_line(from_child[0]), "9/8/2001 21:46:40\n") << signal_number;
+        kill(child, signal_number);
+        usleep(100000);
+        ASSERT_EQ(write(to_child[1], line.data(), line.size()),
+                  static_cast<ssize_t>(line.size()));
+        EXPECT_EQ(read_line(from_child[0]), "9/8/2001 21:46:40\n") << signal_number;
+        close(to_child[1]);
+        const int status = wait_status(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << signal_number << " status " << status;
+        close(from_child[0]);
+    }
+}
+
 // --- Agreement with tickdate -------------------------------------------------
 
 // Zones of every kind: the built-in rule, southern daylight saving, east of
