@@ -1197,14 +1197,12 @@ TEST(Lines, AStopSignalIgnoredAtStartStaysIgnored) {
         close(to_child[0]);
         close(from_child[1]);
         const std::string line = "1000000000\n";
-        ASSERT_EQ(write(to_child[1], line.data(), line.size()),
-                  static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(write(to_child[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
         // Output has come, so the signals are set up by now.
         EXPECT_EQ(read_line(from_child[0]), "9/8/2001 21:46:40\n") << signal_number;
         kill(child, signal_number);
         usleep(100000);
-        ASSERT_EQ(write(to_child[1], line.data(), line.size()),
-                  static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(write(to_child[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
         EXPECT_EQ(read_line(from_child[0]), "9/8/2001 21:46:40\n") << signal_number;
         close(to_child[1]);
         const int status = wait_status(child);
