@@ -28,7 +28,10 @@ std::string common_rule_note(const TzCheck& check) {
 std::string offset_spelling(std::int64_t seconds_west) {
     const char* sign = seconds_west < 0 ? "-" : "";
     const std::int64_t magnitude = std::abs(seconds_west);
-    std::string text = sign + decimal(magnitude / seconds_per_hour);
+    // Appended, not `sign + decimal(...)`, which g++ 12's link-time
+    // optimisation takes for a copy of unbounded size and warns of.
+    std::string text(sign);
+    text += decimal(magnitude / seconds_per_hour);
     if (magnitude % seconds_per_hour != 0) {
         text +=
             ":" + std::string(sign) + decimal(magnitude / seconds_per_minute % minutes_per_hour);
