@@ -44,8 +44,23 @@ Reason iso_reason(IsoError error) {
 // The digits of a second's fraction written: those that the unit shows,
 // or as many as `nanoseconds` need, so that the fraction stays exact.
 int digits_for(TimeUnit unit, std::uint32_t nanoseconds) {
-    // Most fractions are whole ones of the unit.
-    if (nanoseconds % (nanoseconds_per_second / units_per_second(unit)) == 0) {
+    // Most fractions are whole ones of the unit; each unit's test divides
+    // by a constant.
+    bool whole_units = true;
+    switch (unit) {
+        case TimeUnit::Seconds:
+            whole_units = nanoseconds % 1000000000 == 0;
+            break;
+        case TimeUnit::Milliseconds:
+            whole_units = nanoseconds % 1000000 == 0;
+            break;
+        case TimeUnit::Microseconds:
+            whole_units = nanoseconds % 1000 == 0;
+            break;
+        case TimeUnit::Nanoseconds:
+            break;
+    }
+    if (whole_units) {
         return fraction_digits(unit);
     }
     int digits = 9;

@@ -60,6 +60,17 @@ const std::vector<StampCase> stamp_cases = {
     {"", TimeUnit::Seconds, 0, 0, 0, 0},
     {" 1", TimeUnit::Seconds, 0, 0, 0, 0},
     {"0x10", TimeUnit::Seconds, 0, 0, 0, 1},
+    // Eight digits read at once, and the last ones of the text together.
+    {"1700000000123x", TimeUnit::Milliseconds, 0, 1700000000, 123000000, 13},
+    {"17000000x0123", TimeUnit::Milliseconds, 0, 17000, 0, 8},
+    {"170000000.5", TimeUnit::Seconds, 0, 170000000, 500000000, 11},
+    {"12345678", TimeUnit::Seconds, 0, 12345678, 0, 8},
+    {"123456789", TimeUnit::Seconds, 0, 123456789, 0, 9},
+    {"000000000000000000000000000012", TimeUnit::Seconds, 0, 12, 0, 30},
+    {"2147483647999", TimeUnit::Milliseconds, 0, 2147483647, 999000000, 13},
+    {"2147483648000", TimeUnit::Milliseconds, tickdate::scan_range_error, 0, 0, 13},
+    {"18446744073709551615", TimeUnit::Nanoseconds, tickdate::scan_range_error, 0, 0, 20},
+    {"18446744073709551616123", TimeUnit::Nanoseconds, tickdate::scan_range_error, 0, 0, 23},
 };
 
 TEST(TimeStamps, Read) {
@@ -152,7 +163,8 @@ TEST(TimeStamps, Fractions) {
     } cases[] = {
         {123456789, 3, ".123"}, {123456789, 6, ".123456"}, {123456789, 9, ".123456789"},
         {5000000, 3, ".005"},   {999999999, 3, ".999"},    {0, 9, ".000000000"},
-        {123456789, 0, ""},
+        {123456789, 0, ""},     {123456789, 1, ".1"},      {123456789, 7, ".1234567"},
+        {1000, 6, ".000001"},   {999, 6, ".000000"},       {1, 9, ".000000001"},
     };
     for (const auto& c : cases) {
         char out[16];
