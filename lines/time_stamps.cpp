@@ -165,8 +165,12 @@ ItemResult convert_stamp_value(const Filter& filter, const char* text, char* res
             format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result)};
 }
 
-std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
-                                char* result) {
+namespace {
+
+// Whether the `length` bytes at `text`, a CR at their end aside, are a
+// time value alone that the plain way converts, read into `stamp`.
+bool read_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                      TimeStamp& stamp) {
     if (length > 0 && text[length - 1] == '\r') {
         --length;
     }
@@ -175,15 +179,65 @@ std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::siz
     const bool seconds = filter.options.unit == TimeUnit::Seconds;
     if (length == 0 || !is_digit(text[0]) ||
         (seconds && (text[0] == '0' || filter.options.lenient))) {
-        return 0;
+        return false;
     }
     const Scanned<TimeStamp> read = scan_time_stamp(text, length, filter.options.unit);
+    stamp = read.value;
+    return read.error == 0 && read.end == text + length;
+}
+
+}  // namespace
+
+std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                                char* result) {
+    TimeStamp stamp{};
     BrokenDownTime local;
-    if (read.error != 0 || read.end != text + length ||
-        !local_time_of(*filter.zone, *filter.value_tables, read.value.seconds, local)) {
+    if (!read_plain_stamp(filter, text, length, stamp) ||
+        !local_time_of(*filter.zone, *filter.value_tables, stamp.seconds, local)) {
         return 0;
     }
-    return format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result);
+    return format_local_result(filter, local, stamp.seconds, stamp.nanoseconds, result);
+}
+
+void gather_stamps(const Filter& filter, char* cursor, char* end, StampGroup& group) {
+    group.count = 0;
+    while (group.count < group_size && cursor < end) {
+        auto* const line_end =
+            static_cast<char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        group.ends[group.count] = line_end;
+        if (!read_plain_stamp(filter, cursor, static_cast<std::size_t>(line_end - cursor),
+                              group.stamps[group.count])) {
+            return;
+        }
+        ++group.count;
+        cursor = line_end + 1;
+    }
+}
+
+void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, Block& out,
+                         Block& messages) {
+    const std::size_t messages_room = message_room(filter);
+    for (std::size_t k = 0; k < group.count; ++k) {
+        group.converted[k] = local_time_of(*filter.zone, *filter.value_tables,
+                                           group.stamps[k].seconds, group.local[k]);
+    }
+    for (std::size_t k = 0; k < group.count; ++k) {
+        char* const line = lines.cursor;
+        const auto length = static_cast<std::size_t>(group.ends[k] - line);
+        // The block ends where a line at a time would end it, so that the
+        // results and the messages come out together as they did.
+        if (messages.capacity - messages.used < messages_room) {
+            return;
+        }
+        if (group.converted[k]) {
+            out.used += format_local_result(filter, group.local[k], group.stamps[k].seconds,
+                                            group.stamps[k].nanoseconds, out.bytes + out.used);
+        } else if (!convert_line(filter, line, length, lines.number, out, messages)) {
+            ++lines.failed;
+        }
+        lines.cursor = group.ends[k] + 1;
+        ++lines.number;
+    }
 }
 
 std::size_t format_local_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,
