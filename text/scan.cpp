@@ -301,13 +301,14 @@ constexpr std::uint64_t powers_of_ten[9] = {1,      10,      100,      1000,    
                                             100000, 1000000, 10000000, 100000000};
 
 // `whole` followed by `count` (1 to 8) more digits of value `digits`,
-// saturated as a digit at a time saturates it: past the limit before its
-// last digit.
+// saturated exactly where a digit at a time saturates it: when the number
+// before its last digit is past the limit.
 std::uint64_t append_digits(std::uint64_t whole, std::uint64_t digits, int count) {
     if (whole > stamp_digit_limit / powers_of_ten[count - 1]) {
         return stamp_saturated;
     }
-    return whole * powers_of_ten[count] + digits;
+    const std::uint64_t before_last = whole * powers_of_ten[count - 1] + digits / 10;
+    return before_last > stamp_digit_limit ? stamp_saturated : before_last * 10 + digits % 10;
 }
 
 // The eight bytes that end at `end`, of which the first 8 - `count` are
