@@ -307,8 +307,10 @@ std::uint64_t append_digits(std::uint64_t whole, std::uint64_t digits, int count
     if (whole > stamp_digit_limit / powers_of_ten[count - 1]) {
         return stamp_saturated;
     }
-    const std::uint64_t before_last = whole * powers_of_ten[count - 1] + digits / 10;
-    return before_last > stamp_digit_limit ? stamp_saturated : before_last * 10 + digits % 10;
+    // The number before its last digit is past the limit when the number
+    // is past the limit's ten times and 9.
+    const std::uint64_t appended = whole * powers_of_ten[count] + digits;
+    return appended > stamp_digit_limit * 10 + 9 ? stamp_saturated : appended;
 }
 
 // The eight bytes that end at `end`, of which the first 8 - `count` are
