@@ -99,6 +99,32 @@ TimeValue value_of_reading(const Filter& filter, const BrokenDownTime& reading) 
     return value;
 }
 
+// format_local_result(), an ISO offset's text copied from `offsets`
+// unless it is null.
+std::size_t format_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,
+                          std::uint32_t nanoseconds, const OffsetTexts* offsets, char* result) {
+    const int digits = digits_for(filter.options.unit, nanoseconds);
+    std::size_t length = 0;
+    switch (filter.options.format) {
+        case TimeFormat::Tickdate:
+            length = format_local_time(result, local) - 1;
+            length += format_fraction(result + length, nanoseconds, digits);
+            break;
+        case TimeFormat::Iso: {
+            length = format_iso_local_time(result, local, nanoseconds, digits);
+            const std::int32_t offset = utc_offset_of(local, value);
+            length += offsets != nullptr ? put_utc_offset(result + length, offset, *offsets)
+                                         : format_utc_offset(result + length, offset);
+            break;
+        }
+        case TimeFormat::IsoLocal:
+            length = format_iso_local_time(result, local, nanoseconds, digits);
+            break;
+    }
+    result[length++] = '\n';
+    return filter.options.name ? with_zone_name(filter, local, result, length) : length;
+}
+
 }  // namespace
 
 bool tickdate_results(const Options& options) {
@@ -221,6 +247,11 @@ void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, 
         group.converted[k] = local_time_of(*filter.zone, *filter.value_tables,
                                            group.stamps[k].seconds, group.local[k]);
     }
+    // East of UTC: the zone's offset is west of it.
+    const std::int64_t standard = -std::int64_t{filter.zone->offset_seconds()};
+    const OffsetTexts offsets =
+        offset_texts(static_cast<std::int32_t>(standard),
+                     static_cast<std::int32_t>(standard + filter.zone->rule().shift));
     for (std::size_t k = 0; k < group.count; ++k) {
         char* const line = lines.cursor;
         const auto length = static_cast<std::size_t>(group.ends[k] - line);
@@ -230,8 +261,8 @@ void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, 
             return;
         }
         if (group.converted[k]) {
-            out.used += format_local_result(filter, group.local[k], group.stamps[k].seconds,
-                                            group.stamps[k].nanoseconds, out.bytes + out.used);
+            out.used += format_result(filter, group.local[k], group.stamps[k].seconds,
+                                      group.stamps[k].nanoseconds, &offsets, out.bytes + out.used);
         } else if (!convert_line(filter, line, length, lines.number, out, messages)) {
             ++lines.failed;
         }
@@ -242,23 +273,7 @@ void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, 
 
 std::size_t format_local_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,
                                 std::uint32_t nanoseconds, char* result) {
-    const int digits = digits_for(filter.options.unit, nanoseconds);
-    std::size_t length = 0;
-    switch (filter.options.format) {
-        case TimeFormat::Tickdate:
-            length = format_local_time(result, local) - 1;
-            length += format_fraction(result + length, nanoseconds, digits);
-            break;
-        case TimeFormat::Iso:
-            length =
-                format_iso_time(result, local, nanoseconds, digits, utc_offset_of(local, value));
-            break;
-        case TimeFormat::IsoLocal:
-            length = format_iso_local_time(result, local, nanoseconds, digits);
-            break;
-    }
-    result[length++] = '\n';
-    return filter.options.name ? with_zone_name(filter, local, result, length) : length;
+    return format_result(filter, local, value, nanoseconds, nullptr, result);
 }
 
 std::size_t value_line_in_unit(const Filter& filter, char* result, std::size_t length) {

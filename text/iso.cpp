@@ -39,6 +39,26 @@ std::size_t format_utc_offset(char* out, std::int32_t offset_east) {
     return static_cast<std::size_t>(cursor - out);
 }
 
+OffsetTexts offset_texts(std::int32_t standard_east, std::int32_t daylight_east) {
+    OffsetTexts texts{{standard_east, daylight_east}, {}, {}};
+    for (int k = 0; k < 2; ++k) {
+        texts.lengths[k] =
+            static_cast<std::uint8_t>(format_utc_offset(texts.texts[k], texts.offsets[k]));
+    }
+    return texts;
+}
+
+std::size_t put_utc_offset(char* out, std::int32_t offset_east, const OffsetTexts& texts) {
+    // The text is chosen without a branch, which local times in no order
+    // would mispredict as often as their offset changes.
+    const std::size_t kept = offset_east == texts.offsets[1] ? 1 : 0;
+    if (offset_east != texts.offsets[kept]) {
+        return format_utc_offset(out, offset_east);
+    }
+    std::memcpy(out, texts.texts[kept], sizeof texts.texts[kept]);
+    return texts.lengths[kept];
+}
+
 std::size_t format_iso_local_time(char* out, const BrokenDownTime& local, std::uint32_t nanoseconds,
                                   int digits) {
     if (!put_year_text(out, as_unsigned(local.tm_year))) {

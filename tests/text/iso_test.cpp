@@ -136,6 +136,20 @@ TEST(Iso, WrittenWithTheOffsetInForce) {
               "offset -05:00 is not in force at that reading");
 }
 
+// The kept texts of two offsets are the ones written for them; any other
+// offset is written as it is.
+TEST(Iso, KeptOffsetTexts) {
+    const tickdate::OffsetTexts texts = tickdate::offset_texts(-18000, -1815);
+    for (const std::int32_t offset : {-18000, -1815, -14400, 0, 19800, -18001, 86399}) {
+        char kept[32];
+        char written[32];
+        const std::size_t length = tickdate::put_utc_offset(kept, offset, texts);
+        ASSERT_EQ(std::string(kept, length),
+                  std::string(written, tickdate::format_utc_offset(written, offset)))
+            << offset;
+    }
+}
+
 // Every value sampled over the whole 32-bit range that has a local time,
 // written with its offset and read back, gives its reading and, through
 // the lookup and the offset, the value itself, also in the repeated hours;
