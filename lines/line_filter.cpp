@@ -1,6 +1,6 @@
-// The walk over a block of lines: runs of plain values converted a group
-// at a time, any other plain line the plain way, and every other line's
-// item, the whole line or one field, read in full.
+// The walk over a block of lines: runs of plain values, or of time stamps,
+// converted a group at a time, any other plain line the plain way, and
+// every other line's item, the whole line or one field, read in full.
 #include "line_filter.h"
 
 #include <cstring>
@@ -81,6 +81,34 @@ bool convert_field(const Filter& filter, char* line, std::size_t length, std::ui
     return true;
 }
 
+struct Groups {
+    ValueGroup values;
+    StampGroup stamps;
+};
+
+// The run of plain values, or with `plain` false of time stamps, that
+// starts at the cursor converted; when none does, false and the end of
+// the line there, found by the gathering, which is not looked for again.
+bool convert_group_at(const Filter& filter, bool plain, Groups& groups, Lines& lines, Block& out,
+                      Block& messages, char*& line_end) {
+    if (plain) {
+        gather_values(lines.cursor, lines.end, groups.values);
+        if (groups.values.count > 0) {
+            convert_group(filter, groups.values, lines, out, messages);
+            return true;
+        }
+        line_end = groups.values.ends[0];
+        return false;
+    }
+    gather_stamps(filter, lines.cursor, lines.end, groups.stamps);
+    if (groups.stamps.count > 0) {
+        convert_stamp_group(filter, groups.stamps, lines, out, messages);
+        return true;
+    }
+    line_end = groups.stamps.ends[0];
+    return false;
+}
+
 }  // namespace
 
 std::size_t output_room(const Filter& filter) {
@@ -113,18 +141,16 @@ void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messag
     const std::size_t messages_room = message_room(filter);
     const bool plain = filter.options.field == 0 && tickdate_results(filter.options);
     const bool stamps = filter.options.field == 0 && !plain;
-    ValueGroup group;
+    Groups groups;
     while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
         char* line_end = nullptr;
-        if (plain && out.capacity - out.used >= group_size * out_room) {
-            gather_values(lines.cursor, lines.end, group);
-            if (group.count > 0) {
-                convert_group(filter, group, lines, out, messages);
+        const bool group_room =
+            (plain || stamps) && out.capacity - out.used >= group_size * out_room;
+        if (group_room) {
+            if (convert_group_at(filter, plain, groups, lines, out, messages, line_end)) {
                 continue;
             }
-            // The line's end, found by the gathering, is not looked for again.
-            line_end = group.ends[0];
         } else {
             line_end = static_cast<char*>(std::memchr(
                 lines.cursor, '\n', static_cast<std::size_t>(lines.end - lines.cursor)));
@@ -134,7 +160,7 @@ void convert_lines(const Filter& filter, Lines& lines, Block& out, Block& messag
         std::size_t produced = 0;
         if (plain) {
             produced = convert_plain_line(filter, lines.cursor, length, out.bytes + out.used);
-        } else if (stamps) {
+        } else if (stamps && !group_room) {
             produced = convert_plain_stamp(filter, lines.cursor, length, out.bytes + out.used);
         }
         if (produced != 0) {

@@ -44,8 +44,23 @@ Reason iso_reason(IsoError error) {
 // The digits of a second's fraction written: those that the unit shows,
 // or as many as `nanoseconds` need, so that the fraction stays exact.
 int digits_for(TimeUnit unit, std::uint32_t nanoseconds) {
-    // Most fractions are whole ones of the unit.
-    if (nanoseconds % (nanoseconds_per_second / units_per_second(unit)) == 0) {
+    // Most fractions are whole ones of the unit; each unit's test divides
+    // by a constant.
+    bool whole_units = true;
+    switch (unit) {
+        case TimeUnit::Seconds:
+            whole_units = nanoseconds % 1000000000 == 0;
+            break;
+        case TimeUnit::Milliseconds:
+            whole_units = nanoseconds % 1000000 == 0;
+            break;
+        case TimeUnit::Microseconds:
+            whole_units = nanoseconds % 1000 == 0;
+            break;
+        case TimeUnit::Nanoseconds:
+            break;
+    }
+    if (whole_units) {
         return fraction_digits(unit);
     }
     int digits = 9;
@@ -82,6 +97,32 @@ TimeValue value_of_reading(const Filter& filter, const BrokenDownTime& reading) 
     TimeValue value = -1;
     std::from_chars(line, line + length - 1, value);
     return value;
+}
+
+// format_local_result(), an ISO offset's text copied from `offsets`
+// unless it is null.
+std::size_t format_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,
+                          std::uint32_t nanoseconds, const OffsetTexts* offsets, char* result) {
+    const int digits = digits_for(filter.options.unit, nanoseconds);
+    std::size_t length = 0;
+    switch (filter.options.format) {
+        case TimeFormat::Tickdate:
+            length = format_local_time(result, local) - 1;
+            length += format_fraction(result + length, nanoseconds, digits);
+            break;
+        case TimeFormat::Iso: {
+            length = format_iso_local_time(result, local, nanoseconds, digits);
+            const std::int32_t offset = utc_offset_of(local, value);
+            length += offsets != nullptr ? put_utc_offset(result + length, offset, *offsets)
+                                         : format_utc_offset(result + length, offset);
+            break;
+        }
+        case TimeFormat::IsoLocal:
+            length = format_iso_local_time(result, local, nanoseconds, digits);
+            break;
+    }
+    result[length++] = '\n';
+    return filter.options.name ? with_zone_name(filter, local, result, length) : length;
 }
 
 }  // namespace
@@ -150,8 +191,12 @@ ItemResult convert_stamp_value(const Filter& filter, const char* text, char* res
             format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result)};
 }
 
-std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
-                                char* result) {
+namespace {
+
+// Whether the `length` bytes at `text`, a CR at their end aside, are a
+// time value alone that the plain way converts, read into `stamp`.
+bool read_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                      TimeStamp& stamp) {
     if (length > 0 && text[length - 1] == '\r') {
         --length;
     }
@@ -160,36 +205,75 @@ std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::siz
     const bool seconds = filter.options.unit == TimeUnit::Seconds;
     if (length == 0 || !is_digit(text[0]) ||
         (seconds && (text[0] == '0' || filter.options.lenient))) {
-        return 0;
+        return false;
     }
     const Scanned<TimeStamp> read = scan_time_stamp(text, length, filter.options.unit);
+    stamp = read.value;
+    return read.error == 0 && read.end == text + length;
+}
+
+}  // namespace
+
+std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::size_t length,
+                                char* result) {
+    TimeStamp stamp{};
     BrokenDownTime local;
-    if (read.error != 0 || read.end != text + length ||
-        !local_time_of(*filter.zone, *filter.value_tables, read.value.seconds, local)) {
+    if (!read_plain_stamp(filter, text, length, stamp) ||
+        !local_time_of(*filter.zone, *filter.value_tables, stamp.seconds, local)) {
         return 0;
     }
-    return format_local_result(filter, local, read.value.seconds, read.value.nanoseconds, result);
+    return format_local_result(filter, local, stamp.seconds, stamp.nanoseconds, result);
+}
+
+void gather_stamps(const Filter& filter, char* cursor, char* end, StampGroup& group) {
+    group.count = 0;
+    while (group.count < group_size && cursor < end) {
+        auto* const line_end =
+            static_cast<char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
+        group.ends[group.count] = line_end;
+        if (!read_plain_stamp(filter, cursor, static_cast<std::size_t>(line_end - cursor),
+                              group.stamps[group.count])) {
+            return;
+        }
+        ++group.count;
+        cursor = line_end + 1;
+    }
+}
+
+void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, Block& out,
+                         Block& messages) {
+    const std::size_t messages_room = message_room(filter);
+    for (std::size_t k = 0; k < group.count; ++k) {
+        group.converted[k] = local_time_of(*filter.zone, *filter.value_tables,
+                                           group.stamps[k].seconds, group.local[k]);
+    }
+    // East of UTC: the zone's offset is west of it.
+    const std::int64_t standard = -std::int64_t{filter.zone->offset_seconds()};
+    const OffsetTexts offsets =
+        offset_texts(static_cast<std::int32_t>(standard),
+                     static_cast<std::int32_t>(standard + filter.zone->rule().shift));
+    for (std::size_t k = 0; k < group.count; ++k) {
+        char* const line = lines.cursor;
+        const auto length = static_cast<std::size_t>(group.ends[k] - line);
+        // The block ends where a line at a time would end it, so that the
+        // results and the messages come out together as they did.
+        if (messages.capacity - messages.used < messages_room) {
+            return;
+        }
+        if (group.converted[k]) {
+            out.used += format_result(filter, group.local[k], group.stamps[k].seconds,
+                                      group.stamps[k].nanoseconds, &offsets, out.bytes + out.used);
+        } else if (!convert_line(filter, line, length, lines.number, out, messages)) {
+            ++lines.failed;
+        }
+        lines.cursor = group.ends[k] + 1;
+        ++lines.number;
+    }
 }
 
 std::size_t format_local_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,
                                 std::uint32_t nanoseconds, char* result) {
-    const int digits = digits_for(filter.options.unit, nanoseconds);
-    std::size_t length = 0;
-    switch (filter.options.format) {
-        case TimeFormat::Tickdate:
-            length = format_local_time(result, local) - 1;
-            length += format_fraction(result + length, nanoseconds, digits);
-            break;
-        case TimeFormat::Iso:
-            length =
-                format_iso_time(result, local, nanoseconds, digits, utc_offset_of(local, value));
-            break;
-        case TimeFormat::IsoLocal:
-            length = format_iso_local_time(result, local, nanoseconds, digits);
-            break;
-    }
-    result[length++] = '\n';
-    return filter.options.name ? with_zone_name(filter, local, result, length) : length;
+    return format_result(filter, local, value, nanoseconds, nullptr, result);
 }
 
 std::size_t value_line_in_unit(const Filter& filter, char* result, std::size_t length) {

@@ -11,6 +11,8 @@
 #include "item_reading.h"
 #include "line_filter.h"
 #include "tickdate/timemodel.h"
+#include "time_stamp.h"
+#include "value_group.h"
 
 namespace tickdate::lines {
 
@@ -39,6 +41,26 @@ ItemResult convert_iso_item(const Filter& filter, const char* text, std::size_t 
 // from the NUL-terminated word `text` (decimal only) and converted into
 // its local time in the filter's format.
 ItemResult convert_stamp_value(const Filter& filter, const char* text, char* result);
+
+// Lines that are each a time value alone, as convert_plain_stamp() takes
+// them, read and converted a group at a time as value_group.h's are.
+struct StampGroup {
+    char* ends[group_size];  // of each line, at its LF
+    TimeStamp stamps[group_size];
+    BrokenDownTime local[group_size];
+    bool converted[group_size];
+    std::size_t count;
+};
+
+// The plain stamp lines from `cursor` on, up to group_size of them, read;
+// the end of the line after them in ends[count] when it is in the group.
+void gather_stamps(const Filter& filter, char* cursor, char* end, StampGroup& group);
+
+// The group's lines converted and written from `lines.cursor` on, those
+// without a local time by convert_line(), which reports them, as long as
+// the messages have room for one more.
+void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, Block& out,
+                         Block& messages);
 
 // A line or field that is a time value alone, its digits first (a CR
 // after it aside), converted as convert_stamp_value() converts it, into

@@ -1,29 +1,13 @@
 #include "format.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "digit_texts.h"
 
 namespace tickdate {
 
 namespace {
-
-// "00" to "99", so that the common one- and two-digit fields take one copy
-// rather than a division and a store for each digit.
-constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> text{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        text[2 * i] = static_cast<char>('0' + i / 10);
-        text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return text;
-}();
-
-// One copy of two bytes, not a byte at a time.
-char* put_pair(char* out, std::uint32_t value) {
-    std::memcpy(out, &digit_pairs[std::size_t{2} * value], 2);
-    return out + 2;
-}
 
 // The number of decimal digits of `value`, at least two.
 int digit_count(std::uint32_t value) {
@@ -86,24 +70,9 @@ inline char* put_unsigned(char* out, std::uint32_t value) {
     return put_two_or_more_digits(out, value);
 }
 
-// "1900" to "2099", the years of every local time and then some, as one
-// copy rather than two pairs.
-constexpr std::array<char, 800> year_texts = [] {
-    std::array<char, 800> text{};
-    for (std::size_t i = 0; i < 200; ++i) {
-        const std::size_t year = 1900 + i;
-        text[4 * i] = static_cast<char>('0' + year / 1000);
-        text[4 * i + 1] = static_cast<char>('0' + year / 100 % 10);
-        text[4 * i + 2] = static_cast<char>('0' + year / 10 % 10);
-        text[4 * i + 3] = static_cast<char>('0' + year % 10);
-    }
-    return text;
-}();
-
 // The year of tm_year `since_1900`.
 inline char* put_year(char* out, std::uint32_t since_1900) {
-    if (since_1900 < 200) {
-        std::memcpy(out, &year_texts[std::size_t{4} * since_1900], 4);
+    if (put_year_text(out, since_1900)) {
         return out + 4;
     }
     return put_unsigned(out, since_1900 + 1900);
@@ -163,15 +132,42 @@ char* put_unsigned_64(char* out, std::uint64_t value) {
 
 }  // namespace
 
+namespace {
+
+// The last three digits of `value`.
+char* put_three_digits(char* out, std::uint32_t value) {
+    out[0] = static_cast<char>('0' + value / 100 % 10);
+    return put_pair(out + 1, value % 100);
+}
+
+}  // namespace
+
 std::size_t format_fraction(char* out, std::uint32_t nanoseconds, int digits) {
     if (digits <= 0) {
         return 0;
+    }
+    out[0] = '.';
+    // The digits of the units, each division by a constant.
+    switch (digits) {
+        case 3:
+            put_three_digits(out + 1, nanoseconds / 1000000);
+            return 4;
+        case 6:
+            put_three_digits(out + 1, nanoseconds / 1000000);
+            put_three_digits(out + 4, nanoseconds / 1000 % 1000);
+            return 7;
+        case 9:
+            put_three_digits(out + 1, nanoseconds / 1000000);
+            put_three_digits(out + 4, nanoseconds / 1000 % 1000);
+            put_three_digits(out + 7, nanoseconds % 1000);
+            return 10;
+        default:
+            break;
     }
     std::uint32_t shown = nanoseconds;
     for (int dropped = 9 - digits; dropped > 0; --dropped) {
         shown /= 10;
     }
-    out[0] = '.';
     return static_cast<std::size_t>(put_fixed_digits(out + 1, shown, digits) - out);
 }
 

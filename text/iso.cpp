@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "digit_texts.h"
 #include "format.h"
 #include "scan.h"
 #include "tickdate/calendar.h"
@@ -11,11 +12,8 @@ namespace tickdate {
 
 namespace {
 
-char* put_two_digits(char* out, std::uint32_t value) {
-    out[0] = static_cast<char>('0' + value / 10 % 10);
-    out[1] = static_cast<char>('0' + value % 10);
-    return out + 2;
-}
+// The last two digits of `value`.
+char* put_two_digits(char* out, std::uint32_t value) { return put_pair(out, value % 100); }
 
 // A field as the unsigned bits that the text shows.
 std::uint32_t as_unsigned(std::int32_t field) { return static_cast<std::uint32_t>(field); }
@@ -41,22 +39,43 @@ std::size_t format_utc_offset(char* out, std::int32_t offset_east) {
     return static_cast<std::size_t>(cursor - out);
 }
 
+OffsetTexts offset_texts(std::int32_t standard_east, std::int32_t daylight_east) {
+    OffsetTexts texts{{standard_east, daylight_east}, {}, {}};
+    for (int k = 0; k < 2; ++k) {
+        texts.lengths[k] =
+            static_cast<std::uint8_t>(format_utc_offset(texts.texts[k], texts.offsets[k]));
+    }
+    return texts;
+}
+
+std::size_t put_utc_offset(char* out, std::int32_t offset_east, const OffsetTexts& texts) {
+    // The text is chosen without a branch, which local times in no order
+    // would mispredict as often as their offset changes.
+    const std::size_t kept = offset_east == texts.offsets[1] ? 1 : 0;
+    if (offset_east != texts.offsets[kept]) {
+        return format_utc_offset(out, offset_east);
+    }
+    std::memcpy(out, texts.texts[kept], sizeof texts.texts[kept]);
+    return texts.lengths[kept];
+}
+
 std::size_t format_iso_local_time(char* out, const BrokenDownTime& local, std::uint32_t nanoseconds,
                                   int digits) {
-    const std::uint32_t year = as_unsigned(local.tm_year) + 1900;
-    char* cursor = put_two_digits(put_two_digits(out, year / 100), year % 100);
-    *cursor++ = '-';
-    cursor = put_two_digits(cursor, as_unsigned(local.tm_mon) + 1);
-    *cursor++ = '-';
-    cursor = put_two_digits(cursor, as_unsigned(local.tm_mday));
-    *cursor++ = 'T';
-    cursor = put_two_digits(cursor, as_unsigned(local.tm_hour));
-    *cursor++ = ':';
-    cursor = put_two_digits(cursor, as_unsigned(local.tm_min));
-    *cursor++ = ':';
-    cursor = put_two_digits(cursor, as_unsigned(local.tm_sec));
-    cursor += format_fraction(cursor, nanoseconds, digits);
-    return static_cast<std::size_t>(cursor - out);
+    if (!put_year_text(out, as_unsigned(local.tm_year))) {
+        const std::uint32_t year = as_unsigned(local.tm_year) + 1900;
+        put_two_digits(put_two_digits(out, year / 100), year % 100);
+    }
+    out[4] = '-';
+    put_two_digits(out + 5, as_unsigned(local.tm_mon) + 1);
+    out[7] = '-';
+    put_two_digits(out + 8, as_unsigned(local.tm_mday));
+    out[10] = 'T';
+    put_two_digits(out + 11, as_unsigned(local.tm_hour));
+    out[13] = ':';
+    put_two_digits(out + 14, as_unsigned(local.tm_min));
+    out[16] = ':';
+    put_two_digits(out + 17, as_unsigned(local.tm_sec));
+    return 19 + format_fraction(out + 19, nanoseconds, digits);
 }
 
 std::size_t format_iso_time(char* out, const BrokenDownTime& local, std::uint32_t nanoseconds,

@@ -30,6 +30,19 @@ std::int32_t utc_offset_of(const BrokenDownTime& local, TimeValue value);
 // Returns the number of bytes written.
 std::size_t format_utc_offset(char* out, std::int32_t offset_east);
 
+// The texts of a zone's two UTC offsets, in standard and in daylight time,
+// worked out once for the many local times that a run writes under it.
+struct OffsetTexts {
+    std::int32_t offsets[2];
+    char texts[2][16];
+    std::uint8_t lengths[2];
+};
+OffsetTexts offset_texts(std::int32_t standard_east, std::int32_t daylight_east);
+
+// format_utc_offset() of `offset_east`, copied from `texts` when it is one
+// of their two; `out` has room for 16 bytes.
+std::size_t put_utc_offset(char* out, std::int32_t offset_east, const OffsetTexts& texts);
+
 // "YYYY-MM-DDTHH:MM:SS" of `local` (its years 0 to 9999), then, for
 // `digits` from 1 to 9, "." and that many digits of `nanoseconds`' fraction
 // of the second; no "\n". Returns the number of bytes written.

@@ -296,12 +296,63 @@ struct StampDigits {
     bool precise;               // no digit but 0 past the nanosecond
 };
 
+// Powers of ten up to the eight digits that eight_digits() reads at once.
+constexpr std::uint64_t powers_of_ten[9] = {1,      10,      100,      1000,     10000,
+                                            100000, 1000000, 10000000, 100000000};
+
+// `whole` followed by `count` (1 to 8) more digits of value `digits`,
+// saturated exactly where a digit at a time saturates it: when the number
+// before its last digit is past the limit.
+std::uint64_t append_digits(std::uint64_t whole, std::uint64_t digits, int count) {
+    if (whole > stamp_digit_limit / powers_of_ten[count - 1]) {
+        return stamp_saturated;
+    }
+    // The number before its last digit is past the limit when the number
+    // is past the limit's ten times and 9.
+    const std::uint64_t appended = whole * powers_of_ten[count] + digits;
+    return appended > stamp_digit_limit * 10 + 9 ? stamp_saturated : appended;
+}
+
+// The eight bytes that end at `end`, of which the first 8 - `count` are
+// digits already read: the value of the last `count` (1 to 7) as digits,
+// or not_digits.
+std::uint64_t last_digits(const char* end, int count) {
+    const std::uint64_t bytes = eight_bytes(reinterpret_cast<const unsigned char*>(end - 8));
+    const std::uint64_t read_before = (std::uint64_t{1} << (8 * (8 - count))) - 1;
+    return eight_digits((bytes & ~read_before) | (0x3030303030303030u & read_before));
+}
+
+// The whole digits of a time value, eight at a time while eight are
+// there, then those that end the text at once, reading again bytes already
+// read; a digit at a time where neither can.
+const char* read_whole_digits(const char* cursor, const char* text_end, std::uint64_t& whole) {
+    const char* const start = cursor;
+    while (text_end - cursor >= 8) {
+        const std::uint64_t digits =
+            eight_digits(eight_bytes(reinterpret_cast<const unsigned char*>(cursor)));
+        if (digits == not_digits) {
+            break;
+        }
+        whole = append_digits(whole, digits, 8);
+        cursor += 8;
+    }
+    const auto left = static_cast<int>(text_end - cursor);
+    if (left > 0 && left < 8 && cursor - start >= 8) {
+        const std::uint64_t digits = last_digits(text_end, left);
+        if (digits != not_digits) {
+            whole = append_digits(whole, digits, left);
+            return text_end;
+        }
+    }
+    for (; cursor < text_end && is_digit(*cursor); ++cursor) {
+        whole = append_digits(whole, static_cast<std::uint64_t>(*cursor - '0'), 1);
+    }
+    return cursor;
+}
+
 StampDigits read_stamp_digits(const char* cursor, const char* text_end, TimeUnit unit) {
     StampDigits read{cursor, 0, 0, true};
-    for (; cursor < text_end && is_digit(*cursor); ++cursor) {
-        const auto digit = static_cast<std::uint64_t>(*cursor - '0');
-        read.whole = read.whole > stamp_digit_limit ? stamp_saturated : read.whole * 10 + digit;
-    }
+    cursor = read_whole_digits(cursor, text_end, read.whole);
     read.end = cursor;
     if (text_end - cursor < 2 || cursor[0] != '.' || !is_digit(cursor[1])) {
         return read;
@@ -322,6 +373,40 @@ StampDigits read_stamp_digits(const char* cursor, const char* text_end, TimeUnit
     }
     read.end = cursor;
     return read;
+}
+
+// The value of a stamp's digits in a unit of which `per_second` make a
+// second, a constant so that its division is a multiplication; false when
+// its second is out of range.
+template <std::uint64_t per_second>
+bool split_seconds(const StampDigits& digits, bool negative, TimeStamp& stamp) {
+    constexpr auto nanoseconds = static_cast<std::uint64_t>(nanoseconds_per_second);
+    const auto whole_seconds = static_cast<std::int64_t>(digits.whole / per_second);
+    const std::uint64_t below =
+        digits.whole % per_second * (nanoseconds / per_second) + digits.nanoseconds;
+    const bool borrow = negative && below != 0;
+    const std::int64_t seconds = negative ? -whole_seconds - (borrow ? 1 : 0) : whole_seconds;
+    if (seconds < std::numeric_limits<TimeValue>::min() ||
+        seconds > std::numeric_limits<TimeValue>::max()) {
+        return false;
+    }
+    stamp = {static_cast<TimeValue>(seconds),
+             static_cast<std::uint32_t>(borrow ? nanoseconds - below : below)};
+    return true;
+}
+
+bool split_seconds(const StampDigits& digits, bool negative, TimeUnit unit, TimeStamp& stamp) {
+    switch (unit) {
+        case TimeUnit::Milliseconds:
+            return split_seconds<1000>(digits, negative, stamp);
+        case TimeUnit::Microseconds:
+            return split_seconds<1000000>(digits, negative, stamp);
+        case TimeUnit::Nanoseconds:
+            return split_seconds<1000000000>(digits, negative, stamp);
+        case TimeUnit::Seconds:
+            break;
+    }
+    return split_seconds<1>(digits, negative, stamp);
 }
 
 }  // namespace
@@ -347,20 +432,9 @@ Scanned<TimeStamp> scan_time_stamp(const char* text, std::size_t length, TimeUni
         read.error = scan_precision_error;
         return read;
     }
-    const auto per_second = static_cast<std::uint64_t>(units_per_second(unit));
-    const auto nanoseconds = static_cast<std::uint64_t>(nanoseconds_per_second);
-    const auto whole_seconds = static_cast<std::int64_t>(digits.whole / per_second);
-    const std::uint64_t below =
-        digits.whole % per_second * (nanoseconds / per_second) + digits.nanoseconds;
-    const bool borrow = negative && below != 0;
-    const std::int64_t seconds = negative ? -whole_seconds - (borrow ? 1 : 0) : whole_seconds;
-    if (seconds < std::numeric_limits<TimeValue>::min() ||
-        seconds > std::numeric_limits<TimeValue>::max()) {
+    if (!split_seconds(digits, negative, unit, read.value)) {
         read.error = scan_range_error;
-        return read;
     }
-    read.value = {static_cast<TimeValue>(seconds),
-                  static_cast<std::uint32_t>(borrow ? nanoseconds - below : below)};
     return read;
 }
 

@@ -198,6 +198,13 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
          message(4, "cannot convert \"99999999999999\": more than 32 bits") +
              message(5, "cannot convert \"1.5e3\": text after the value"),
          1},
+        // A stamp without a local time among stamps that have one, CR LF after one.
+        {{"--unit=ms", "--format=iso"},
+         "1000000000123\n1000\n1000000000124\r\n1000000000125\n",
+         "2001-09-08T21:46:40.123-04:00\n\n2001-09-08T21:46:40.124-04:00\n"
+         "2001-09-08T21:46:40.125-04:00\n",
+         message(2, "cannot convert \"1000\": no local time"),
+         1},
         {{"--format=iso-local", "--name"},
          "1000000000\n1700000000.25\n1.0000000001\n",
          "2001-09-08T21:46:40 EDT\n2023-11-14T17:13:20.25 EST\n\n",

@@ -124,11 +124,30 @@ TEST(Iso, WrittenWithTheOffsetInForce) {
     EXPECT_EQ(std::string(out, tickdate::format_iso_local_time(out, local, 5000000, 3)),
               "2001-09-08T21:46:40.005");
     EXPECT_EQ(iso_time(local, 0, 0, 0), "2001-09-08T21:46:40+00:00");
+    // Years outside the table of year texts: their four last digits.
+    const tickdate::BrokenDownTime year_5{40, 46, 21, 8, 8, 5 - 1900, 6, 250, 2};
+    EXPECT_EQ(iso_time(year_5, 0, 0, 0), "0005-09-08T21:46:40+00:00");
+    const tickdate::BrokenDownTime year_2100{40, 46, 21, 8, 8, 200, 6, 250, 2};
+    EXPECT_EQ(iso_time(year_2100, 0, 0, 0), "2100-09-08T21:46:40+00:00");
     EXPECT_EQ(iso_time(local, 0, 0, 19800), "2001-09-08T21:46:40+05:30");
     EXPECT_EQ(iso_time(local, 0, 0, -1815), "2001-09-08T21:46:40-00:30:15");
     char message[tickdate::offset_message_size];
     EXPECT_EQ(std::string(message, tickdate::format_offset_not_in_force(message, -18000)),
               "offset -05:00 is not in force at that reading");
+}
+
+// The kept texts of two offsets are the ones written for them; any other
+// offset is written as it is.
+TEST(Iso, KeptOffsetTexts) {
+    const tickdate::OffsetTexts texts = tickdate::offset_texts(-18000, -1815);
+    for (const std::int32_t offset : {-18000, -1815, -14400, 0, 19800, -18001, 86399}) {
+        char kept[32];
+        char written[32];
+        const std::size_t length = tickdate::put_utc_offset(kept, offset, texts);
+        ASSERT_EQ(std::string(kept, length),
+                  std::string(written, tickdate::format_utc_offset(written, offset)))
+            << offset;
+    }
 }
 
 // Every value sampled over the whole 32-bit range that has a local time,
