@@ -697,10 +697,15 @@ std::string file_bytes(const std::string& path) {
 
 // tickdate-lines with `jobs`, its standard input and output the given
 // descriptors (which close in the child once they are its own), standard
-// error nowhere.
+// error nowhere, and the stop signals at their defaults: a suite started
+// in the background or under nohup has some of them ignored, which the run
+// would keep, and the signals sent below would then never end it.
 pid_t start_lines(int in, int out, const char* jobs) {
     const pid_t child = fork();
     if (child == 0) {
+        for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+            std::signal(stop, SIG_DFL);
+        }
         const int quiet = open("/dev/null", O_WRONLY);
         if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
             dup2(quiet, STDERR_FILENO) < 0) {

@@ -55,12 +55,13 @@ std::vector<tickdate_zone> sample_zones() {
     // shows the first seconds of 1970 as readings of 1969; a window that
     // starts and ends on one day, five changes of class in it; a change at
     // value 0, whose second before has no reading; changes in January, one
-    // of them in 2038; and on 31 December, the 366th day of a leap year.
+    // of them in 2038, and one a second into the year; and on 31 December,
+    // the 366th day of a leap year.
     for (const char* rule :
          {"ABC0DEF,4,1,0,1,10,-1,0,3601,3600", "ABC0DEF,4,1,0,86399,10,-1,0,1,-3600",
           "ABC1DEF,10,-1,0,3600,3,-1,0,7200,-3600", "ABC0DEF,6,1,0,7200,6,1,0,5400,3600",
           "ABC-1DEF,1,0,1,3600,6,0,1,3600,3600", "ABC0DEF,1,1,0,7200,6,1,0,7200,3600",
-          "ABC0DEF,6,0,1,7200,12,0,31,7200,3600"}) {
+          "ABC0DEF,6,0,1,7200,12,0,31,7200,3600", "ABC0DEF,1,0,1,1,6,0,1,3600,3600"}) {
         tickdate_zone zone;
         tickdate_zone_from_tz(&zone, rule);
         zones.push_back(zone);
@@ -121,7 +122,9 @@ std::vector<Record> sample_readings(const tickdate_zone& zone,
                                       hint});
         }
     }
-    for (const std::int32_t hour : {-30, -3, -1, 0, 1, 3, 24, 30}) {
+    // Hours that carry a reading 2^32 seconds past the range, where its
+    // value modulo 2^32 would be one in range.
+    for (const std::int32_t hour : {-1193046, -30, -3, -1, 0, 1, 3, 24, 30, 1193047}) {
         readings.push_back(Record{0, 0, hour, 1, 0, 70, 0, 0, 1});
         readings.push_back(Record{0, 0, hour, 31, 11, 137, 0, 0, 1});
         readings.push_back(Record{59, 59, hour, 32, 11, 137, 0, 0, 0});
@@ -467,6 +470,18 @@ const EdgeCase edge_cases[] = {
      TICKDATE_BATCH_REFUSED},
     {"the 2003 changes into room for none",
      [](Arrays& a) { return tickdate_clock_changes(&a.zone, 2003, nullptr, 0); }, 2},
+    // Room for three changes where two fit before the end of the address
+    // space; 1969's changes come before value 1, so none would be written.
+    {"room past the end of the address space",
+     [](Arrays& a) {
+         using Change = tickdate_clock_change;
+         constexpr std::uintptr_t last_two =
+             (UINTPTR_MAX - 2 * sizeof(Change) + 1) / alignof(Change) * alignof(Change);
+         // An address that no array of this process holds, never read.
+         // NOLINTNEXTLINE(performance-no-int-to-ptr)
+         return tickdate_clock_changes(&a.zone, 1969, reinterpret_cast<Change*>(last_two), 3);
+     },
+     TICKDATE_BATCH_REFUSED},
 };
 
 TEST(BatchEdges, CountZeroNullAndOverlappingArrays) {

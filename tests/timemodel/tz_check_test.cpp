@@ -51,6 +51,11 @@ const CheckCase cases[] = {
      "AES-10AED,10,1,0,7200,4,1,0,10800,3600"},
     {"EST5EDT,J60,J300", {K::WindowForm}, "EST5EDT,3,0,1,7200,10,0,27,7200,3600"},
     {"EST5EDT,M3.2.0/-1:30,M11.1.0", {K::WindowForm}, "EST5EDT,3,2,0,-5400,11,1,0,7200,3600"},
+    {"EST5EDT,M3.2.0/-596523:14:08,M11.1.0/596523:14:07",
+     {K::WindowForm},
+     "EST5EDT,3,2,0,-2147483648,11,1,0,2147483647,3600"},
+    {"EST5EDT,M3.2.0/-596523:14:09,M11.1.0", {K::WindowForm}, ""},
+    {"EST5EDT,M3.2.0,M11.1.0/596523:14:08", {K::WindowForm}, ""},
     {"EST5EDT,M3.2.1,M11.1.0", {K::WindowForm}, ""},
     {"EST5EDT4,M3.2.0/2,M11.1.0/2",
      {K::DaylightOffset, K::WindowForm},
@@ -179,6 +184,16 @@ TEST(TzCheck, SuggestionTooLongForItsBuffer) {
     EXPECT_STREQ(check.suggestion, "");
     const std::string fits = ":" + std::string(tickdate::tz_suggestion_size - 1, 'A');
     EXPECT_EQ(std::strlen(tickdate::check_tz_value(fits.c_str()).suggestion), fits.size() - 1);
+    // One byte short of room for its terminating zero, the window's numbers
+    // copied as written after the shortened names.
+    const std::string window = "10,1,0,7200,4,1,0,10800,3600";
+    const std::string names = "AES-10AED,";
+    const std::string exact =
+        "AEST-10AEDT," +
+        std::string(tickdate::tz_suggestion_size - names.size() - window.size(), ' ') + window;
+    const tickdate::TzCheck full = tickdate::check_tz_value(exact.c_str());
+    EXPECT_EQ(full.suggestion_length, tickdate::tz_suggestion_size);
+    EXPECT_STREQ(full.suggestion, "");
 }
 
 TEST(TzCheck, NoValue) {
