@@ -697,14 +697,15 @@ std::string file_bytes(const std::string& path) {
 
 // tickdate-lines with `jobs`, its standard input and output the given
 // descriptors (which close in the child once they are its own), standard
-// error nowhere, and the stop signals at their defaults: a suite started
-// in the background or under nohup has some of them ignored, which the run
-// would keep, and the signals sent below would then never end it.
-pid_t start_lines(int in, int out, const char* jobs) {
+// error nowhere, and the stop signals at their defaults but `ignored` (0:
+// none): a suite started in the background or under nohup has some of them
+// ignored, which the run would keep, and the signals sent below would then
+// never end it.
+pid_t start_lines(int in, int out, const char* jobs, int ignored = 0) {
     const pid_t child = fork();
     if (child == 0) {
         for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
-            std::signal(stop, SIG_DFL);
+            std::signal(stop, stop == ignored ? SIG_IGN : SIG_DFL);
         }
         const int quiet = open("/dev/null", O_WRONLY);
         if (quiet < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
@@ -1185,7 +1186,7 @@ TEST(Lines, ASecondStopSignalEndsARunWhoseReaderStopped) {
     std::remove(path.c_str());
 }
 
-// A stop signal that the run's parent set to be ignored stays ignored, as
+// A stop signal that the run was started with ignored stays ignored, as
 // nohup and shells' background jobs rely on: the run goes on to its end.
 TEST(Lines, AStopSignalIgnoredAtStartStaysIgnored) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
@@ -1193,12 +1194,7 @@ TEST(Lines, AStopSignalIgnoredAtStartStaysIgnored) {
         int from_child[2];
         ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
         ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
-        struct sigaction ignore {};
-        struct sigaction previous {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(signal_number, &ignore, &previous);
-        const pid_t child = start_lines(to_child[0], from_child[1], "--jobs=2");
-        sigaction(signal_number, &previous, nullptr);
+        const pid_t child = start_lines(to_child[0], from_child[1], "--jobs=2", signal_number);
         close(to_child[0]);
         close(from_child[1]);
         const std::string line = "1000000000\n";
