@@ -3,7 +3,9 @@
 generated files: random quoting, doubled quotes, separators and line ends
 inside quotes, CR LF, empty fields, records with fields missing or extra,
 and a stamp column among others, read by 1 to 8 jobs from a file and once
-from a pipe. And --format=iso over every second of a repeated hour, to the
+from a pipe; and files without quotes but for quoted fields of thousands of
+lines, which the blocks of a file are often cut inside, read by 1 to 8 jobs
+to the same bytes. And --format=iso over every second of a repeated hour, to the
 millisecond, read back by Python's datetime.fromisoformat and by
 tickdate-lines itself as the same values.
 
@@ -75,6 +77,42 @@ def generate(draw, count):
     return text[: -len(ends[-1])] if draw.randrange(2) == 0 else text
 
 
+def generate_long_fields(draw, size):
+    """Records without a quote, and every 40 KB or so one whose last field
+    is quoted and holds thousands of short lines (CR LF among them) and no
+    quote: longer than the tail of a block that its cut is looked for in, so
+    that many blocks end inside such a field and the next one starts there."""
+    records = ["id,stamp,note"]
+    length = 0
+    while length < size:
+        number = len(records)
+        fields = [str(number), str(draw.randrange(0, 2**31)), "note" + str(number % 97)]
+        if draw.randrange(400) == 0:
+            lines = draw.randrange(2000, 8000)
+            fields[2] = quoted("".join(draw.choice(["a, b\n", "cd\r\n", "e\n"]) for _ in range(lines)))
+        record = ",".join(fields) + "\n"
+        records.append(record)
+        length += len(record)
+    return "id,stamp,note\n" + "".join(records[1:])
+
+
+def check_cuts_in_long_fields(directory):
+    draw = random.Random(31)
+    text = generate_long_fields(draw, 6 << 20)
+    rows, reported = expected(text)
+    path = os.path.join(directory, "long-fields.csv")
+    with open(path, "w", newline="") as file:
+        file.write(text)
+    one = None
+    for jobs in range(1, 9):
+        result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
+                                capture_output=True, check=False)
+        compare(f"long fields, {jobs} jobs", result, rows, reported)
+        one = one or result
+        if (result.stdout, result.stderr) != (one.stdout, one.stderr):
+            failures.append(f"long fields: {jobs} jobs write other bytes than one")
+
+
 def expected(text):
     """The records as Python reads them, the stamp converted, and how many
     the command reports."""
@@ -106,7 +144,7 @@ def compare(what, result, rows, reported):
         failures.append(f"{what}: {len(got)} records for {len(rows)}")
     for number, (mine, theirs) in enumerate(zip(got, rows)):
         if mine != theirs:
-            failures.append(f"{what}: record {number}: {mine!r} for {theirs!r}")
+            failures.append(f"{what}: record {number}: {mine!r:.200} for {theirs!r:.200}")
             break
 
 
@@ -147,6 +185,7 @@ def main():
         result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "2", "--jobs=8"],
                                 input=text.encode(), capture_output=True, check=False)
         compare("a pipe", result, rows, reported)
+        check_cuts_in_long_fields(directory)
     for failure in failures[:20]:
         print(failure)
     print(f"{SAMPLE_SIZE} records, {reported} reported: {len(failures)} failures")
