@@ -77,40 +77,46 @@ def generate(draw, count):
     return text[: -len(ends[-1])] if draw.randrange(2) == 0 else text
 
 
-def generate_long_fields(draw, size):
-    """Records without a quote, and every 40 KB or so one whose last field
+def generate_long_fields(draw, size, short):
+    """Records without a quote, and every few dozen KB one whose last field
     is quoted and holds thousands of short lines (CR LF among them) and no
     quote: longer than the tail of a block that its cut is looked for in, so
-    that many blocks end inside such a field and the next one starts there."""
-    records = ["id,stamp,note"]
+    that many blocks end inside such a field and the next one starts there.
+    Short records have results several times their length, more than a
+    block's results hold."""
+    records = []
     length = 0
     while length < size:
-        number = len(records)
-        fields = [str(number), str(draw.randrange(0, 2**31)), "note" + str(number % 97)]
+        number = len(records) + 1
+        if short:
+            fields = [str(number % 10), str(draw.randrange(1, 10)), ""]
+        else:
+            fields = [str(number), str(draw.randrange(0, 2**31)), "note" + str(number % 97)]
         if draw.randrange(400) == 0:
             lines = draw.randrange(2000, 8000)
             fields[2] = quoted("".join(draw.choice(["a, b\n", "cd\r\n", "e\n"]) for _ in range(lines)))
         record = ",".join(fields) + "\n"
         records.append(record)
         length += len(record)
-    return "id,stamp,note\n" + "".join(records[1:])
+    return "id,stamp,note\n" + "".join(records)
 
 
 def check_cuts_in_long_fields(directory):
-    draw = random.Random(31)
-    text = generate_long_fields(draw, 6 << 20)
-    rows, reported = expected(text)
-    path = os.path.join(directory, "long-fields.csv")
-    with open(path, "w", newline="") as file:
-        file.write(text)
-    one = None
-    for jobs in range(1, 9):
-        result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
-                                capture_output=True, check=False)
-        compare(f"long fields, {jobs} jobs", result, rows, reported)
-        one = one or result
-        if (result.stdout, result.stderr) != (one.stdout, one.stderr):
-            failures.append(f"long fields: {jobs} jobs write other bytes than one")
+    for short, size in ((False, 6 << 20), (True, 3 << 20)):
+        text = generate_long_fields(random.Random(31), size, short)
+        rows, reported = expected(text)
+        path = os.path.join(directory, "long-fields.csv")
+        with open(path, "w", newline="") as file:
+            file.write(text)
+        what = "long fields" + (", short records" if short else "")
+        one = None
+        for jobs in range(1, 9):
+            result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
+                                    capture_output=True, check=False)
+            compare(f"{what}, {jobs} jobs", result, rows, reported)
+            one = one or result
+            if (result.stdout, result.stderr) != (one.stdout, one.stderr):
+                failures.append(f"{what}: {jobs} jobs write other bytes than one")
 
 
 def expected(text):
