@@ -93,6 +93,7 @@ bool check_block_start(Run& run, Worker& worker) {
     worker.out.used = 0;
     worker.messages.used = 0;
     worker.read_error = 0;
+    run.converted_again.fetch_add(1);
     convert_again(run, worker, carry);
     worker.converted_again = true;
     return true;

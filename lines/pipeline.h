@@ -135,7 +135,8 @@ struct Run {
     std::vector<std::thread> threads{};
     Pipeline pipeline{};
     std::atomic<bool> output_failed = false;
-    std::atomic<bool> input_failed = false;  // a thread could not read its range
+    std::atomic<bool> input_failed = false;          // a thread could not read its range
+    std::atomic<std::uint64_t> converted_again = 0;  // blocks, in this input
     bool trouble = false;
     bool stopped = false;  // a usage error found in a header ends the run
 };

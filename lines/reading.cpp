@@ -150,7 +150,9 @@ bool hand_out_range(Run& run, Reading& reading) {
         return false;
     }
     const TailCut cut = last_record_end_in_tail(run.filter, tail, block_tail_size);
-    if (cut.end == nullptr) {
+    // Where blocks so cut often start inside a record, converting them
+    // again on the writing thread costs more than reading them here.
+    if (cut.end == nullptr || (cut.open && 4 * run.converted_again.load() > reading.open_cuts)) {
         return false;
     }
     const std::uint64_t end = tail_start + static_cast<std::uint64_t>(cut.end - tail);
@@ -166,6 +168,7 @@ bool hand_out_range(Run& run, Reading& reading) {
     reading.pending = 0;
     reading.seek_needed = true;
     reading.open_cut = cut.open;
+    reading.open_cuts += cut.open ? 1 : 0;
     return true;
 }
 
@@ -365,6 +368,7 @@ bool convert_next_block(Run& run, Reading& reading) {
 bool finish_reading(Run& run, Reading& reading, bool written) {
     drain(run);
     take_carry(run);
+    run.converted_again.store(0);
     const bool input_failed = run.input_failed.exchange(false);
     run.trouble = run.trouble || input_failed;
     if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
