@@ -101,14 +101,39 @@ def generate_long_fields(draw, size, short):
     return "id,stamp,note\n" + "".join(records)
 
 
+def generate_fields_at_cuts(draw, blocks):
+    """Short records with a quoted field of 40 KB of lines, no quote in it,
+    wherever a block of 256 KiB would be cut in its last 8 KiB: every cut lies
+    in a quoted field, until the blocks are read whole again."""
+    field = quoted("e\n" * 20000)
+    records = ["id,stamp,note\n"]
+    length = len(records[0])
+    def add(record):
+        nonlocal length
+        records.append(record)
+        length += len(record)
+    while length < 262144 + 100:
+        add(f"{len(records)},{draw.randrange(10**9, 2**31)},x\n")
+    start = "".join(records).rindex("\n", 0, 262144) + 1
+    for _ in range(blocks):
+        while length < start + 240 * 1024:
+            add(f"{len(records)},{draw.randrange(10**9, 2**31)},x\n")
+        prefix = f"{len(records)},{draw.randrange(10**9, 2**31)},"
+        field_start = length + len(prefix)
+        add(prefix + field + "\n")
+        start = field_start + field.rindex("\n", 0, start + 256 * 1024 - field_start) + 1
+    return "".join(records)
+
+
 def check_cuts_in_long_fields(directory):
-    for short, size in ((False, 6 << 20), (True, 3 << 20)):
-        text = generate_long_fields(random.Random(31), size, short)
+    for short, size in ((False, 6 << 20), (True, 3 << 20), (None, 24)):
+        draw = random.Random(31)
+        text = generate_fields_at_cuts(draw, size) if short is None else generate_long_fields(draw, size, short)
         rows, reported = expected(text)
         path = os.path.join(directory, "long-fields.csv")
         with open(path, "w", newline="") as file:
             file.write(text)
-        what = "long fields" + (", short records" if short else "")
+        what = "long fields" + {False: "", True: ", short records", None: " at every cut"}[short]
         one = None
         for jobs in range(1, 9):
             result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
@@ -176,6 +201,8 @@ def check_iso_round_trip():
 
 
 def main():
+    # Wrong output may run a quoted field to the end of the file.
+    csv.field_size_limit(1 << 30)
     check_iso_round_trip()
     draw = random.Random(30)
     text = generate(draw, SAMPLE_SIZE)
