@@ -9,10 +9,11 @@ namespace tickdate::lines {
 
 namespace {
 
-// What the record left open at the end of the block's conversion from
-// `from` in the file into `again` leaves: it, or, when it is already too
-// long to keep, its report, as the reading thread reports a long line that
-// it cannot hold, and the skip to its next line end.
+// What the record still open at the end of the block, converted again
+// from `from` in the file into `again`, leaves to the next block: the
+// record, or once it is longer than a line may be, its report and the skip
+// to the next line end, as the reading thread reports and skips a line too
+// long to keep.
 Carry left_open(Run& run, Worker& worker, const Chunk& again, std::uint64_t from) {
     const Lines& lines = worker.lines;
     const std::uint64_t end = worker.range.offset + worker.range.size;

@@ -150,9 +150,11 @@ bool hand_out_range(Run& run, Reading& reading) {
         return false;
     }
     const TailCut cut = last_record_end_in_tail(run.filter, tail, block_tail_size);
-    // Where blocks so cut often start inside a record, converting them
-    // again on the writing thread costs more than reading them here.
-    if (cut.end == nullptr || (cut.open && 4 * run.converted_again.load() > reading.open_cuts)) {
+    // Where more than one in four of the blocks so cut, after the first
+    // few, start inside a record, converting them again on the writing
+    // thread costs more than reading them here.
+    if (cut.end == nullptr ||
+        (cut.open && 4 * run.converted_again.load() > reading.open_cuts + 16)) {
         return false;
     }
     const std::uint64_t end = tail_start + static_cast<std::uint64_t>(cut.end - tail);
