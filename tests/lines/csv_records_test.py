@@ -5,8 +5,8 @@ inside quotes, CR LF, empty fields, records with fields missing or extra,
 and a stamp column among others, read by 1 to 8 jobs from a file and once
 from a pipe; and files without quotes but for quoted fields of thousands of
 lines, which the blocks of a file are often cut inside, read by 1 to 8 jobs
-to the same bytes. And --format=iso over every second of a repeated hour, to the
-millisecond, read back by Python's datetime.fromisoformat and by
+to the same bytes. And --format=iso over every second of a repeated hour,
+to the millisecond, read back by Python's datetime.fromisoformat and by
 tickdate-lines itself as the same values.
 
 Usage: csv_records_test.py LINES_COMMAND [SAMPLE_SIZE]
@@ -126,14 +126,17 @@ def generate_fields_at_cuts(draw, blocks):
 
 
 def check_cuts_in_long_fields(directory):
-    for short, size in ((False, 6 << 20), (True, 3 << 20), (None, 24)):
-        draw = random.Random(31)
-        text = generate_fields_at_cuts(draw, size) if short is None else generate_long_fields(draw, size, short)
+    cases = [
+        ("long fields", lambda draw: generate_long_fields(draw, 6 << 20, short=False)),
+        ("long fields, short records", lambda draw: generate_long_fields(draw, 3 << 20, short=True)),
+        ("long fields at every cut", lambda draw: generate_fields_at_cuts(draw, 24)),
+    ]
+    for what, generate_text in cases:
+        text = generate_text(random.Random(31))
         rows, reported = expected(text)
         path = os.path.join(directory, "long-fields.csv")
         with open(path, "w", newline="") as file:
             file.write(text)
-        what = "long fields" + {False: "", True: ", short records", None: " at every cut"}[short]
         one = None
         for jobs in range(1, 9):
             result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
