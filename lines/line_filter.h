@@ -96,6 +96,12 @@ struct Lines {
     char* end;
     std::uint64_t number;
     std::uint64_t failed;  // lines reported so far
+    // The bytes end at a line end that may lie inside a quoted field (the
+    // block was cut there unseen): a record still open at `end` is left at
+    // `cursor`, `unfinished` set, rather than reported as one whose quote
+    // the input's end leaves open.
+    bool open_end = false;
+    bool unfinished = false;
 };
 
 // Converts lines from `lines.cursor` on, advancing it, until none is left or

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "block_starts.h"
 #include "lines_io.h"
 #include "output.h"
 #include "reading.h"
@@ -14,22 +15,28 @@ namespace tickdate::lines {
 namespace {
 
 // Converts the worker's lines to their end; results that outgrow its
-// blocks are written as they fill, once the block's turn has come.
+// blocks are written as they fill, once the block's turn has come and its
+// start has been checked.
 void convert_to_end(Run& run, Worker& worker) {
     Pipeline& pipeline = run.pipeline;
     while (true) {
         convert_block(run.filter, worker.lines, worker.out, worker.messages);
-        if (worker.lines.cursor == worker.lines.end) {
+        if (worker.lines.cursor == worker.lines.end || worker.lines.unfinished) {
             return;
         }
         if (!worker.writing) {
-            std::unique_lock<std::mutex> lock(pipeline.mutex);
-            while (pipeline.written != worker.sequence || pipeline.writing) {
-                pipeline.progress.wait(lock);
+            {
+                std::unique_lock<std::mutex> lock(pipeline.mutex);
+                while (pipeline.written != worker.sequence || pipeline.writing) {
+                    pipeline.progress.wait(lock);
+                }
+                pipeline.writing = true;
+                worker.writing = true;
+                worker.number_offset = pipeline.next_number - 1;
             }
-            pipeline.writing = true;
-            worker.writing = true;
-            worker.number_offset = pipeline.next_number - 1;
+            if (check_block_start(run, worker)) {
+                return;
+            }
         }
         if (!flush(run, worker) || run.input_failed.load()) {
             worker.lines.cursor = worker.lines.end;
@@ -67,10 +74,12 @@ void write_in_turn(Run& run, Worker& converted) {
             worker->number_offset = pipeline.next_number - 1;
         }
         lock.unlock();
+        check_block_start(run, *worker);
         flush(run, *worker);
         lock.lock();
         pipeline.next_number += worker->lines.number - 1;
         pipeline.failed_lines += worker->lines.failed;
+        pipeline.carry = worker->left;
         worker->writing = false;
         ++pipeline.written;
         pipeline.idle.push_back(worker);
@@ -105,11 +114,18 @@ void work(Run* run) {
     Worker* worker = nullptr;
     Chunk* chunk = nullptr;
     while (take_work(pipeline, worker, chunk)) {
+        worker->range = {chunk->range_fd, chunk->range_offset, chunk->range_size, chunk->open_end};
+        worker->checked = false;
+        worker->converted_again = false;
+        chunk->open_end = false;
         if (chunk->range_size > 0) {
             read_range(*chunk, *worker, run->filter.options.terminator);
         }
-        worker->lines = {chunk->begin, chunk->end, 1, 0};
+        worker->lines = {chunk->begin, chunk->end, 1, 0, worker->range.open_end};
         convert_to_end(*run, *worker);
+        if (!worker->converted_again) {
+            worker->left = left_by(*worker, *chunk);
+        }
         return_chunk(*run, chunk);
         write_in_turn(*run, *worker);
     }
@@ -151,6 +167,10 @@ void set_up_run(Run& run, const std::vector<const char*>& files) {
         Chunk& chunk = *run.chunks.back();
         chunk.bytes = std::unique_ptr<char[]>(new char[read_size + max_line_length + 2]);
         run.pipeline.spare.push_back(&chunk);
+    }
+    if (threads > 0) {
+        run.again = std::make_unique<Chunk>();
+        run.again->bytes = std::unique_ptr<char[]>(new char[read_size + max_line_length + 2]);
     }
 }
 

@@ -34,6 +34,30 @@ inline constexpr std::size_t block_tail_size = std::size_t{1} << 13;
 inline constexpr std::size_t output_block_size = std::size_t{1} << 19;
 inline constexpr std::size_t message_block_size = std::size_t{1} << 16;
 
+// What a block leaves to the next one. A block of a CSV file may be cut at
+// a line end that could lie inside a quoted field, unseen: the next block
+// is converted as if it started a record, and checked when its turn to be
+// written comes against what the one before really left.
+enum class Carried {
+    Nothing,     // the next block starts a record
+    Record,      // the record that starts at `offset` goes on into the next block
+    LongRecord,  // such a record, too long to keep and reported: the next
+                 // block starts after its first line end, as a long line is skipped
+};
+struct Carry {
+    Carried what = Carried::Nothing;
+    std::uint64_t offset = 0;  // in the file
+};
+
+// The range of a file a block was read from, and whether its end is such
+// a cut.
+struct FileRange {
+    int fd = -1;
+    std::uint64_t offset = 0;
+    std::size_t size = 0;
+    bool open_end = false;
+};
+
 // Blocks of results and messages, the lines they are converted from, and
 // the place of those lines in the run. Each has cache lines of its own, so
 // that the counters of two threads never share one.
@@ -49,12 +73,17 @@ struct alignas(64) Worker {
     std::uint64_t number_offset;  // added to the numbers of the messages
     int read_error;               // of the block's range of the file, or 0
     bool writing;                 // this block's turn to write has come
+    FileRange range;              // size 0 for a block read by the reading thread
+    bool checked;                 // its start, once its turn has come
+    bool converted_again;         // from where it really starts, found then
+    Carry left;                   // by its end, once converted
 };
 
 // A buffer of input and, once it is handed to a thread, the complete lines
 // [begin, end) in it, the `sequence`th block of the run. A block of a file
 // may come as the range of `range_size` bytes from `range_offset` on,
-// ending at a line end, that the thread reads into the buffer itself.
+// ending at a line end, that the thread reads into the buffer itself;
+// `open_end` when that line end may lie inside a quoted field.
 struct Chunk {
     std::unique_ptr<char[]> bytes;
     char* begin;
@@ -63,6 +92,7 @@ struct Chunk {
     int range_fd;
     std::uint64_t range_offset;
     std::size_t range_size;
+    bool open_end;
 };
 
 // What the reading thread and the converting threads share, under `mutex`.
@@ -85,6 +115,7 @@ struct Pipeline {
     std::uint64_t written = 0;      // blocks whose results are written
     std::uint64_t next_number = 1;  // of the first line not yet written
     std::uint64_t failed_lines = 0;
+    Carry carry{};         // by the last block written
     bool writing = false;  // a thread is writing results
     bool closing = false;
 };
@@ -98,10 +129,14 @@ struct Run {
     Worker own{};  // this thread's blocks
     std::vector<std::unique_ptr<Worker>> workers{};
     std::vector<std::unique_ptr<Chunk>> chunks{};
+    // Where a block is converted again from the record that holds its start,
+    // by the thread that writes.
+    std::unique_ptr<Chunk> again{};
     std::vector<std::thread> threads{};
     Pipeline pipeline{};
     std::atomic<bool> output_failed = false;
-    std::atomic<bool> input_failed = false;  // a thread could not read its range
+    std::atomic<bool> input_failed = false;          // a thread could not read its range
+    std::atomic<std::uint64_t> converted_again = 0;  // blocks, in this input
     bool trouble = false;
     bool stopped = false;  // a usage error found in a header ends the run
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "block_starts.h"
 #include "header.h"
 #include "lines_io.h"
 #include "output.h"
@@ -55,22 +56,28 @@ char* last_record_end(const Filter& filter, char* begin, char* end) {
 }
 
 // Past the last record end in the `size` bytes at `tail`, which start
-// anywhere in a record, or null.
-const char* last_record_end_in_tail(const Filter& filter, const char* tail, std::size_t size) {
+// anywhere in a record, or null; `open` when it may lie inside a quoted
+// field instead.
+struct TailCut {
+    const char* end;
+    bool open;
+};
+TailCut last_record_end_in_tail(const Filter& filter, const char* tail, std::size_t size) {
     const RecordSyntax syntax = record_syntax(filter.options);
-    if (!syntax.quoting) {
+    // Bytes without a quote either lie outside quotes, where each line end
+    // ends a record, or all inside one quoted field that opened before
+    // them, where the boundary finder's readings would never meet: the
+    // block is cut at its last line end all the same, and the next one
+    // checked in its turn.
+    if (!syntax.quoting || std::memchr(tail, '"', size) == nullptr) {
         const char* const last = last_terminator(tail, tail + size, syntax.terminator);
-        return last == nullptr ? nullptr : last + 1;
-    }
-    // Without a quote the bytes could all lie inside one quoted field: the
-    // readings would never meet.
-    if (std::memchr(tail, '"', size) == nullptr) {
-        return nullptr;
+        return {last == nullptr ? nullptr : last + 1, syntax.quoting};
     }
     const Boundary boundary = find_record_boundary(tail, size, 1, size, syntax);
-    return boundary.status == BoundaryStatus::Found && boundary.position < size
-               ? tail + boundary.position
-               : nullptr;
+    return {boundary.status == BoundaryStatus::Found && boundary.position < size
+                ? tail + boundary.position
+                : nullptr,
+            false};
 }
 
 // Whether a read of `source` would not wait; memory hands over its small
@@ -142,22 +149,44 @@ bool hand_out_range(Run& run, Reading& reading) {
         static_cast<long>(block_tail_size)) {
         return false;
     }
-    const char* const last = last_record_end_in_tail(run.filter, tail, block_tail_size);
-    if (last == nullptr) {
+    const TailCut cut = last_record_end_in_tail(run.filter, tail, block_tail_size);
+    // Where more than one in four of the blocks so cut, after the first
+    // few, start inside a record, converting them again on the writing
+    // thread costs more than reading them here.
+    if (cut.end == nullptr ||
+        (cut.open && 4 * run.converted_again.load() > reading.open_cuts + 16)) {
         return false;
     }
-    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(last - tail);
+    const std::uint64_t end = tail_start + static_cast<std::uint64_t>(cut.end - tail);
     Chunk* const next = spare_chunk(run);
     Chunk* const chunk = reading.chunk;
     chunk->range_fd = reading.source.fd;
     chunk->range_offset = start;
     chunk->range_size = static_cast<std::size_t>(end - start);
+    chunk->open_end = cut.open;
     hand_out(run, chunk, chunk->bytes.get(), chunk->bytes.get());
     reading.chunk = next;
     reading.offset = end;
     reading.pending = 0;
     reading.seek_needed = true;
+    reading.open_cut = cut.open;
+    reading.open_cuts += cut.open ? 1 : 0;
     return true;
+}
+
+// Once the blocks handed out are written, the reading goes on where the
+// last of them, cut where a quoted field may go on, really ends: at the
+// record it left open, or in the line a record too long to keep is
+// skipped to the end of.
+void read_on_after_open_cut(Run& run, Reading& reading) {
+    drain(run);
+    reading.open_cut = false;
+    const Carry carry = take_carry(run);
+    if (carry.what == Carried::Record) {
+        reading.offset = carry.offset;
+    } else if (carry.what == Carried::LongRecord) {
+        reading.skipping = true;
+    }
 }
 
 // One read, and more as long as they would not wait, so that a busy pipe
@@ -331,12 +360,17 @@ bool convert_next_block(Run& run, Reading& reading) {
     if (hand_out_range(run, reading)) {
         return !run.output_failed.load();
     }
+    if (reading.open_cut) {
+        read_on_after_open_cut(run, reading);
+    }
     const std::size_t filled = fill_buffer(run, reading);
     return filled == reading.pending || convert_buffer(run, reading, filled);
 }
 
 bool finish_reading(Run& run, Reading& reading, bool written) {
     drain(run);
+    take_carry(run);
+    run.converted_again.store(0);
     const bool input_failed = run.input_failed.exchange(false);
     run.trouble = run.trouble || input_failed;
     if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {

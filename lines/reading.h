@@ -30,6 +30,9 @@ struct Reading {
     std::uint64_t offset = 0;     // of the file, just after the buffer's data
     bool seek_needed = false;     // ranges have been handed out since the last read
     bool header_pending = false;  // the first record is a header not yet taken
+    // The last range handed out ends where a quoted field may go on.
+    bool open_cut = false;
+    std::uint64_t open_cuts = 0;  // such ranges handed out
 };
 
 // The reading of `source` from where its reads stand, in a spare buffer.

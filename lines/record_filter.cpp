@@ -136,7 +136,11 @@ bool convert_record(RecordWork& work, char* record, const RecordSpan& span, std:
 void convert_next_record(RecordWork& work, Lines& lines, Block& out, Block& messages) {
     // The block ends where a record does, or where the input does.
     const auto size = static_cast<std::size_t>(lines.end - lines.cursor);
-    const RecordSpan span = find_record_end(lines.cursor, size, 0, work.syntax, true);
+    const RecordSpan span = find_record_end(lines.cursor, size, 0, work.syntax, !lines.open_end);
+    if (span.status == RecordEnd::NeedsMore) {
+        lines.unfinished = true;
+        return;
+    }
     bool converted = false;
     if (span.length > max_line_length) {
         report_long_line(lines.cursor, span.length, lines.number, out, messages);
@@ -240,7 +244,7 @@ void convert_records(const Filter& filter, Lines& lines, Block& out, Block& mess
     // A record may give two messages: its field's and the open quote's.
     const std::size_t messages_room = 2 * message_room(filter);
     RecordGroup group;
-    while (lines.cursor < lines.end && out.capacity - out.used >= out_room &&
+    while (lines.cursor < lines.end && !lines.unfinished && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
         if (grouped) {
             gather_records(lines.cursor, lines.end, work.syntax, filter.options.field - 1,

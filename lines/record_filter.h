@@ -38,7 +38,8 @@ std::size_t record_output_room(const Filter& filter);
 // advancing it and `lines.number` by the lines (or, with NUL, the records)
 // each holds, until none is left or `out` or `messages` has less room than
 // one more record may need. A quoted field still open at `lines.end` makes
-// the last record a bad one.
+// the last record a bad one, or with `lines.open_end` leaves it at
+// `lines.cursor`, `lines.unfinished` set.
 void convert_records(const Filter& filter, Lines& lines, Block& out, Block& messages);
 
 // convert_records() or convert_lines(), as the filter's options ask.

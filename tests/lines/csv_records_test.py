@@ -3,8 +3,10 @@
 generated files: random quoting, doubled quotes, separators and line ends
 inside quotes, CR LF, empty fields, records with fields missing or extra,
 and a stamp column among others, read by 1 to 8 jobs from a file and once
-from a pipe. And --format=iso over every second of a repeated hour, to the
-millisecond, read back by Python's datetime.fromisoformat and by
+from a pipe; and files without quotes but for quoted fields of thousands of
+lines, which the blocks of a file are often cut inside, read by 1 to 8 jobs
+to the same bytes. And --format=iso over every second of a repeated hour,
+to the millisecond, read back by Python's datetime.fromisoformat and by
 tickdate-lines itself as the same values.
 
 Usage: csv_records_test.py LINES_COMMAND [SAMPLE_SIZE]
@@ -75,6 +77,76 @@ def generate(draw, count):
     return text[: -len(ends[-1])] if draw.randrange(2) == 0 else text
 
 
+def generate_long_fields(draw, size, short):
+    """Records without a quote, and every few dozen KB one whose last field
+    is quoted and holds thousands of short lines (CR LF among them) and no
+    quote: longer than the tail of a block that its cut is looked for in, so
+    that many blocks end inside such a field and the next one starts there.
+    Short records have results several times their length, more than a
+    block's results hold."""
+    records = []
+    length = 0
+    while length < size:
+        number = len(records) + 1
+        if short:
+            fields = [str(number % 10), str(draw.randrange(1, 10)), ""]
+        else:
+            fields = [str(number), str(draw.randrange(0, 2**31)), "note" + str(number % 97)]
+        if draw.randrange(400) == 0:
+            lines = draw.randrange(2000, 8000)
+            fields[2] = quoted("".join(draw.choice(["a, b\n", "cd\r\n", "e\n"]) for _ in range(lines)))
+        record = ",".join(fields) + "\n"
+        records.append(record)
+        length += len(record)
+    return "id,stamp,note\n" + "".join(records)
+
+
+def generate_fields_at_cuts(draw, blocks):
+    """Short records with a quoted field of 40 KB of lines, no quote in it,
+    wherever a block of 256 KiB would be cut in its last 8 KiB: every cut lies
+    in a quoted field, until the blocks are read whole again."""
+    field = quoted("e\n" * 20000)
+    records = ["id,stamp,note\n"]
+    length = len(records[0])
+    def add(record):
+        nonlocal length
+        records.append(record)
+        length += len(record)
+    while length < 262144 + 100:
+        add(f"{len(records)},{draw.randrange(10**9, 2**31)},x\n")
+    start = "".join(records).rindex("\n", 0, 262144) + 1
+    for _ in range(blocks):
+        while length < start + 240 * 1024:
+            add(f"{len(records)},{draw.randrange(10**9, 2**31)},x\n")
+        prefix = f"{len(records)},{draw.randrange(10**9, 2**31)},"
+        field_start = length + len(prefix)
+        add(prefix + field + "\n")
+        start = field_start + field.rindex("\n", 0, start + 256 * 1024 - field_start) + 1
+    return "".join(records)
+
+
+def check_cuts_in_long_fields(directory):
+    cases = [
+        ("long fields", lambda draw: generate_long_fields(draw, 6 << 20, short=False)),
+        ("long fields, short records", lambda draw: generate_long_fields(draw, 3 << 20, short=True)),
+        ("long fields at every cut", lambda draw: generate_fields_at_cuts(draw, 24)),
+    ]
+    for what, generate_text in cases:
+        text = generate_text(random.Random(31))
+        rows, reported = expected(text)
+        path = os.path.join(directory, "long-fields.csv")
+        with open(path, "w", newline="") as file:
+            file.write(text)
+        one = None
+        for jobs in range(1, 9):
+            result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "stamp", f"--jobs={jobs}", path],
+                                    capture_output=True, check=False)
+            compare(f"{what}, {jobs} jobs", result, rows, reported)
+            one = one or result
+            if (result.stdout, result.stderr) != (one.stdout, one.stderr):
+                failures.append(f"{what}: {jobs} jobs write other bytes than one")
+
+
 def expected(text):
     """The records as Python reads them, the stamp converted, and how many
     the command reports."""
@@ -106,7 +178,7 @@ def compare(what, result, rows, reported):
         failures.append(f"{what}: {len(got)} records for {len(rows)}")
     for number, (mine, theirs) in enumerate(zip(got, rows)):
         if mine != theirs:
-            failures.append(f"{what}: record {number}: {mine!r} for {theirs!r}")
+            failures.append(f"{what}: record {number}: {mine!r:.200} for {theirs!r:.200}")
             break
 
 
@@ -132,6 +204,8 @@ def check_iso_round_trip():
 
 
 def main():
+    # Wrong output may run a quoted field to the end of the file.
+    csv.field_size_limit(1 << 30)
     check_iso_round_trip()
     draw = random.Random(30)
     text = generate(draw, SAMPLE_SIZE)
@@ -147,6 +221,7 @@ def main():
         result = subprocess.run([LINES, "--tz=UTC0", "--csv", "-f", "2", "--jobs=8"],
                                 input=text.encode(), capture_output=True, check=False)
         compare("a pipe", result, rows, reported)
+        check_cuts_in_long_fields(directory)
     for failure in failures[:20]:
         print(failure)
     print(f"{SAMPLE_SIZE} records, {reported} reported: {len(failures)} failures")
