@@ -51,8 +51,8 @@ constexpr text::Option own_options[] = {
      add_option, true},
     {"zero-terminated", 'z', nullptr, "records end with NUL, not newline", zero_option},
     {"format", '\0', "FORMAT",
-     "write local times as FORMAT: tickdate (9/8/2001 21:46:40,\nthe default), iso "
-     "(2001-09-08T21:46:40-04:00) or\niso-local (2001-09-08T21:46:40)",
+     "write local times as FORMAT: tickdate\n(9/8/2001 21:46:40, the default), iso\n"
+     "(2001-09-08T21:46:40-04:00) or iso-local\n(2001-09-08T21:46:40)",
      format_option},
     {"unit", '\0', "UNIT",
      "time values are read and written in UNIT: s (the\ndefault), ms, us or ns", unit_option},
