@@ -116,6 +116,13 @@ TEST(Lines, CsvRecordsConvertTheirField) {
          "x,\n",
          message(1, "bad record: a quoted field is still open at the end of the input"),
          1},
+        // A header whose quote is still open holds all the rest: it passes
+        // through as it is, and the run ends with status 1.
+        {{"--csv", "-f", "1"},
+         "when,\"open\n1000000000\n",
+         "when,\"open\n1000000000\n\n",
+         message(1, "bad record: a quoted field is still open at the end of the input"),
+         1},
         // The header names the field, its first match, byte for byte.
         {{"--csv", "-f", "b c", "-j", "4"},
          "a,\"b c\",b c\n1,1000000000,2\n",
@@ -129,6 +136,20 @@ TEST(Lines, CsvRecordsConvertTheirField) {
          2},
         {{"--csv", "-f", "1"}, "", "", "", 0},
     });
+}
+
+// A header's bad record counts among the run's bad lines after those of
+// the inputs before it.
+TEST(Lines, ABadHeaderCountsAfterTheInputsBeforeIt) {
+    const std::string path = testing::TempDir() + "open-header.csv";
+    std::ofstream(path, std::ios::binary) << "when,\"open\n";
+    expect_cases({{{"--csv", "-f", "1", "-", path},
+                   "when\nbad\n",
+                   "when\n\nwhen,\"open\n\n",
+                   message(2, "cannot convert \"bad\": not a number") + "tickdate-lines: " + path +
+                       ":1: bad record: a quoted field is still open at the end of the input\n",
+                   1}});
+    std::remove(path.c_str());
 }
 
 TEST(Lines, AddedFieldsAndTheirNames) {
