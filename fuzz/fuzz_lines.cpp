@@ -1,9 +1,10 @@
 // tickdate-lines' reader and conversion, in process, on any bytes: the
 // first three bytes choose the options, the records (lines, CSV, TSV or
 // NUL-terminated), the unit of time values and the format of local times,
-// and how many bytes each read hands over, the rest is standard input. Every input line gives
-// exactly one output line, and every input record one output record, framed by the same rule;
-// messages are whole lines that never outnumber the records' two each, and the status says whether
+// and how many bytes each read hands over, the rest is standard input.
+// Every input line gives exactly one output line, and every input record
+// one output record, framed by the same rule; messages are whole lines
+// that never outnumber the records' two each, and the status says whether
 // any record was reported.
 #include <sys/mman.h>
 #include <unistd.h>
