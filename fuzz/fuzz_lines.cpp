@@ -1,10 +1,11 @@
 // tickdate-lines' reader and conversion, in process, on any bytes: the
-// first two bytes choose the options, the records (lines, CSV, TSV or
-// NUL-terminated) and how many bytes each read hands over, the rest is
-// standard input. Every input line gives exactly one output line, and
-// every input record one output record, framed by the same rule; messages
-// are whole lines that never outnumber the records' two each, and the
-// status says whether any record was reported.
+// first three bytes choose the options, the records (lines, CSV, TSV or
+// NUL-terminated), the unit of time values and the format of local times,
+// and how many bytes each read hands over, the rest is standard input.
+// Every input line gives exactly one output line, and every input record
+// one output record, framed by the same rule; messages are whole lines
+// that never outnumber the records' two each, and the status says whether
+// any record was reported.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -77,17 +78,26 @@ std::string written(int fd) {
     return bytes;
 }
 
+// The unit and the format that `choice` picks, every pair of them.
+void add_unit_and_format(std::vector<std::string>& arguments, std::uint8_t choice) {
+    static const char* const units[] = {"s", "ms", "us", "ns"};
+    static const char* const formats[] = {"tickdate", "iso", "iso-local"};
+    arguments.push_back(std::string("--unit=") + units[choice % 4u]);
+    arguments.push_back(std::string("--format=") + formats[(choice >> 2) % 3u]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) {
+    if (size < 3) {
         return 0;
     }
     const std::uint8_t choice = data[0];
     const std::size_t max_read = 1 + data[1] % 64u;
     const auto mode = static_cast<Mode>(data[1] >> 6);
-    data += 2;
-    size -= 2;
+    const std::uint8_t unit_and_format = data[2];
+    data += 3;
+    size -= 3;
 
     std::vector<std::string> arguments = {"tickdate-lines"};
     // Both readings: in full, the default, and tickdate's own.
@@ -107,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             arguments.emplace_back("--delimiter=,");
         }
     }
+    add_unit_and_format(arguments, unit_and_format);
     arguments.emplace_back("--jobs=2");
     std::vector<const char*> argv;
     argv.reserve(arguments.size() + 1);

@@ -1,7 +1,5 @@
 #include "block_starts.h"
 
-#include <cstring>
-
 #include "reading.h"
 #include "record_filter.h"
 
@@ -11,9 +9,9 @@ namespace {
 
 // What the record still open at the end of the block, converted again
 // from `from` in the file into `again`, leaves to the next block: the
-// record, or once it is longer than a line may be, its report and the skip
-// to the next line end, as the reading thread reports and skips a line too
-// long to keep.
+// record, or once it is longer than a line may be, its report and the pass
+// over it by the record rule, as the reading thread reports and passes
+// over a record too long to keep.
 Carry left_open(Run& run, Worker& worker, const Chunk& again, std::uint64_t from) {
     const Lines& lines = worker.lines;
     const std::uint64_t end = worker.range.offset + worker.range.size;
@@ -27,9 +25,27 @@ Carry left_open(Run& run, Worker& worker, const Chunk& again, std::uint64_t from
     }
     report_long_line(lines.cursor, length, lines.number, worker.out, worker.messages);
     worker.out.bytes[worker.out.used - 1] = run.filter.options.terminator;
-    ++worker.lines.number;
+    // Every line end of the block from the record's start lies in it.
+    RecordSkip skip;
+    skip_record(lines.cursor, length, skip, record_syntax(run.filter.options));
+    worker.lines.number += skip.line_ends;
     ++worker.lines.failed;
-    return {Carried::LongRecord, end};
+    return {Carried::LongRecord, end, skip};
+}
+
+// Passes over the rest of the record too long to keep that the block
+// before left, from `begin`: where the block's records start, or null
+// when the record takes the whole block, `left` then saying so.
+char* pass_long_record(Run& run, Worker& worker, char* begin, char* end, RecordSkip skip) {
+    const std::uint64_t before = skip.line_ends;
+    const std::size_t passed = skip_record(begin, static_cast<std::size_t>(end - begin), skip,
+                                           record_syntax(run.filter.options));
+    worker.lines.number = 1 + (skip.line_ends - before);
+    if (!skip.ended) {
+        worker.left = {Carried::LongRecord, worker.range.offset + worker.range.size, skip};
+        return nullptr;
+    }
+    return begin + passed;
 }
 
 // The worker's block converted again from where `carry` says it starts,
@@ -44,13 +60,15 @@ void convert_again(Run& run, Worker& worker, const Carry& carry) {
         static_cast<std::size_t>(worker.range.offset + worker.range.size - carry.offset);
     read_range(again, worker, terminator);
     char* begin = again.begin;
-    if (carry.what == Carried::LongRecord) {
-        auto* const line_end = static_cast<char*>(
-            std::memchr(begin, terminator, static_cast<std::size_t>(again.end - begin)));
-        begin = line_end == nullptr ? again.end : line_end + 1;
-    }
     worker.lines = {begin, again.end, 1, 0, worker.range.open_end};
     worker.left = {};
+    if (carry.what == Carried::LongRecord) {
+        begin = pass_long_record(run, worker, begin, again.end, carry.skip);
+        if (begin == nullptr) {
+            return;
+        }
+        worker.lines.cursor = begin;
+    }
     while (true) {
         convert_block(run.filter, worker.lines, worker.out, worker.messages);
         if (worker.lines.unfinished) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "line_filter.h"
+#include "records.h"
 #include "run_lines.h"
 
 namespace tickdate::lines {
@@ -42,11 +43,12 @@ enum class Carried {
     Nothing,     // the next block starts a record
     Record,      // the record that starts at `offset` goes on into the next block
     LongRecord,  // such a record, too long to keep and reported: the next
-                 // block starts after its first line end, as a long line is skipped
+                 // block starts where `skip` stands in it, which passes over it
 };
 struct Carry {
     Carried what = Carried::Nothing;
     std::uint64_t offset = 0;  // in the file
+    RecordSkip skip = {};      // LongRecord: the record passed over up to `offset`
 };
 
 // The range of a file a block was read from, and whether its end is such

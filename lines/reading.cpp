@@ -139,7 +139,8 @@ bool convert_complete_lines(Run& run, Reading& reading, char* begin, char* end, 
 // False, nothing handed out, where the block is read here instead: with
 // one job, in or after a long line, and near the file's end.
 bool hand_out_range(Run& run, Reading& reading) {
-    if (!reading.ranges || run.workers.empty() || reading.skipping || reading.header_pending) {
+    if (!reading.ranges || run.workers.empty() || reading.skipping || reading.header_pending ||
+        reading.reading_record) {
         return false;
     }
     const std::uint64_t start = reading.offset - reading.pending;
@@ -184,8 +185,10 @@ void read_on_after_open_cut(Run& run, Reading& reading) {
     const Carry carry = take_carry(run);
     if (carry.what == Carried::Record) {
         reading.offset = carry.offset;
+        reading.reading_record = true;
     } else if (carry.what == Carried::LongRecord) {
         reading.skipping = true;
+        reading.skip = carry.skip;
     }
 }
 
@@ -248,17 +251,58 @@ bool convert_header(Run& run, Reading& reading, char*& start, const char* data_e
     return written;
 }
 
+// Passes over the `size` bytes at `bytes` of the record too long to keep
+// that is being skipped, its line ends counted; the bytes passed.
+std::size_t pass_long_record(Run& run, Reading& reading, const char* bytes, std::size_t size) {
+    const std::uint64_t before = reading.skip.line_ends;
+    const std::size_t passed =
+        skip_record(bytes, size, reading.skip, record_syntax(run.filter.options));
+    run.pipeline.next_number += reading.skip.line_ends - before;
+    return passed;
+}
+
 // Reports the line too long to keep that the buffer holds the start of,
-// and skips it to its end; false once standard output has failed.
+// and skips it to its end: a record, to the end the record rule gives it;
+// false once standard output has failed.
 bool skip_long_line(Run& run, Reading& reading) {
     drain(run);
     report_long_line(reading.chunk->bytes.get(), reading.pending, run.pipeline.next_number,
                      run.own.out, run.own.messages);
     run.own.out.bytes[run.own.out.used - 1] = run.filter.options.terminator;
     ++run.pipeline.failed_lines;
-    ++run.pipeline.next_number;
+    if (reads_records(run.filter.options)) {
+        // No record ends in the bytes kept.
+        reading.skip = {};
+        pass_long_record(run, reading, reading.chunk->bytes.get(), reading.pending);
+    } else {
+        ++run.pipeline.next_number;
+    }
     reading.pending = 0;
     reading.skipping = true;
+    reading.reading_record = false;
+    return flush(run, run.own);
+}
+
+// Past the end of the line or record too long to keep that the `filled`
+// bytes of the buffer go on with, or null when they do not reach it.
+char* skip_to_line_end(Run& run, Reading& reading, std::size_t filled) {
+    char* const buffer = reading.chunk->bytes.get();
+    if (reads_records(run.filter.options)) {
+        const std::size_t passed = pass_long_record(run, reading, buffer, filled);
+        return reading.skip.ended ? buffer + passed : nullptr;
+    }
+    char* const line_end =
+        static_cast<char*>(std::memchr(buffer, run.filter.options.terminator, filled));
+    return line_end == nullptr ? nullptr : line_end + 1;
+}
+
+// A record too long to keep whose quote the input ended inside is a bad
+// record too, as a shorter one is; false once standard output has failed.
+bool report_open_long_record(Run& run, const Reading& reading) {
+    if (!reads_records(run.filter.options) || reading.skip.place != RecordPlace::Quoted) {
+        return true;
+    }
+    report_bad_record(run.pipeline.next_number - reading.skip.line_ends, 0, run.own.messages);
     return flush(run, run.own);
 }
 
@@ -269,14 +313,13 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     char* const data_end = buffer + filled;
     char* start = buffer;
     if (reading.skipping) {
-        char* line_end =
-            static_cast<char*>(std::memchr(buffer, run.filter.options.terminator, filled));
-        if (line_end == nullptr) {
+        char* const skipped = skip_to_line_end(run, reading, filled);
+        if (skipped == nullptr) {
             reading.pending = 0;
             return true;
         }
         reading.skipping = false;
-        start = line_end + 1;
+        start = skipped;
     }
     if (reading.header_pending) {
         bool written = true;
@@ -287,6 +330,7 @@ bool convert_buffer(Run& run, Reading& reading, std::size_t filled) {
     char* const last = last_record_end(run.filter, start, data_end);
     auto rest = static_cast<std::size_t>(data_end - start);
     if (last != nullptr) {
+        reading.reading_record = false;
         rest = static_cast<std::size_t>(data_end - last);
         if (!convert_complete_lines(run, reading, start, last, rest)) {
             return false;
@@ -373,7 +417,9 @@ bool finish_reading(Run& run, Reading& reading, bool written) {
     run.converted_again.store(0);
     const bool input_failed = run.input_failed.exchange(false);
     run.trouble = run.trouble || input_failed;
-    if (written && !input_failed && !reading.failed && !reading.skipping && reading.pending > 0) {
+    if (written && !input_failed && !reading.failed && reading.skipping) {
+        written = report_open_long_record(run, reading);
+    } else if (written && !input_failed && !reading.failed && reading.pending > 0) {
         written = convert_last_lines(run, reading);
     }
     return_chunk(run, reading.chunk);

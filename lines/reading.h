@@ -24,6 +24,7 @@ struct Reading {
     bool file;
     std::size_t pending = 0;  // bytes of an unfinished line at the buffer's start
     bool skipping = false;    // in a line too long to keep, already reported
+    RecordSkip skip = {};     // such a record, passed over up to the buffer's data
     bool at_end = false;
     bool failed = false;          // a read failed: the unfinished line is cut short
     bool ranges = false;          // blocks of the file can be handed out as ranges
@@ -33,6 +34,9 @@ struct Reading {
     // The last range handed out ends where a quoted field may go on.
     bool open_cut = false;
     std::uint64_t open_cuts = 0;  // such ranges handed out
+    // The record such a range left open is read here, to its end: a range
+    // from its start would leave it open again.
+    bool reading_record = false;
 };
 
 // The reading of `source` from where its reads stand, in a spare buffer.

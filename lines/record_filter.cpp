@@ -145,6 +145,9 @@ void convert_next_record(RecordWork& work, Lines& lines, Block& out, Block& mess
     if (span.length > max_line_length) {
         report_long_line(lines.cursor, span.length, lines.number, out, messages);
         out.bytes[out.used - 1] = work.syntax.terminator;
+        if (span.status == RecordEnd::UnterminatedQuote) {
+            report_bad_record(lines.number, 0, messages);
+        }
     } else {
         converted = convert_record(work, lines.cursor, span, lines.number, out, messages);
     }

@@ -213,14 +213,9 @@ std::size_t write_field(char* out, const char* text, std::size_t length,
 
 namespace {
 
-// Where the record rule stands after a byte. The order is that of the
-// readings that find_record_boundary() starts.
-enum class Place : unsigned char {
-    FieldStart,
-    Unquoted,
-    Quoted,
-    QuoteInQuoted,  // after a quote inside a quoted field: "" or its end
-};
+// The order of the places is that of the readings that
+// find_record_boundary() starts.
+using Place = RecordPlace;
 constexpr int place_count = 4;
 
 struct Step {
@@ -257,6 +252,22 @@ Step step(Place place, char byte, const RecordSyntax& syntax) {
 }
 
 }  // namespace
+
+std::size_t skip_record(const char* buffer, std::size_t size, RecordSkip& skip,
+                        const RecordSyntax& syntax) {
+    for (std::size_t at = 0; at < size; ++at) {
+        const Step next = step(skip.place, buffer[at], syntax);
+        skip.place = next.place;
+        if (buffer[at] == syntax.terminator) {
+            ++skip.line_ends;
+        }
+        if (next.record_ends) {
+            skip.ended = true;
+            return at + 1;
+        }
+    }
+    return size;
+}
 
 Boundary find_record_boundary(const char* buffer, std::size_t size, std::size_t offset,
                               std::size_t window, const RecordSyntax& syntax) {

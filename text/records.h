@@ -25,6 +25,7 @@
 #define TICKDATE_TEXT_RECORDS_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tickdate {
 
@@ -131,6 +132,34 @@ inline constexpr std::size_t unwritable_field = static_cast<std::size_t>(-1);
 // its quotes doubled. The number of bytes written, or unwritable_field
 // when TSV would need quotes, which it has not.
 std::size_t write_field(char* out, const char* text, std::size_t length,
+                        const RecordSyntax& syntax);
+
+// --- A record read a piece at a time -----------------------------------------
+
+// Where the record rule stands after a byte of a record.
+enum class RecordPlace : unsigned char {
+    FieldStart,
+    Unquoted,
+    Quoted,
+    QuoteInQuoted,  // after a quote inside a quoted field: "" or its end
+};
+
+// How far a record has been passed over.
+struct RecordSkip {
+    RecordPlace place = RecordPlace::FieldStart;
+    std::uint64_t line_ends = 0;  // terminators passed, the record's own included
+    bool ended = false;           // its terminator has been passed
+};
+
+// Passes over the `size` bytes at `buffer` by the record rule from where
+// `skip` stands, up to and including the terminator that ends the record;
+// returns the bytes passed. For a record too long to keep, which is not
+// read but must still end where the rule ends it: a line end inside its
+// quotes is data. Bytewise, for the rare record that needs it.
+//
+// Example (CSV, `"a LF b",c LF d`, from a record's start):
+//   skip_record(buffer, 10, skip, csv_records)  // 8; ended, line_ends 2
+std::size_t skip_record(const char* buffer, std::size_t size, RecordSkip& skip,
                         const RecordSyntax& syntax);
 
 // --- A record boundary from anywhere ----------------------------------------

@@ -5,7 +5,8 @@ inside quotes, CR LF, empty fields, records with fields missing or extra,
 and a stamp column among others, read by 1 to 8 jobs from a file and once
 from a pipe; and files without quotes but for quoted fields of thousands of
 lines, which the blocks of a file are often cut inside, read by 1 to 8 jobs
-to the same bytes. And --format=iso over every second of a repeated hour,
+to the same bytes; and records too long to keep, their quoted fields full of
+lines, each one reported and passed over to its real end whatever the jobs. And --format=iso over every second of a repeated hour,
 to the millisecond, read back by Python's datetime.fromisoformat and by
 tickdate-lines itself as the same values.
 
@@ -147,6 +148,50 @@ def check_cuts_in_long_fields(directory):
                 failures.append(f"{what}: {jobs} jobs write other bytes than one")
 
 
+def generate_long_records(draw, open_at_end):
+    """Ordinary rows, some quoted, and now and then a record of 300 KiB to
+    1 MiB whose quoted field holds thousands of lines, which blocks are cut
+    before, inside and after; the last one perhaps with its quote still open
+    at the end of the input."""
+    records = ["id,stamp,note\n"]
+    for number in range(1, 12):
+        for _ in range(draw.randrange(1, 4000)):
+            note = quoted("x, y") if draw.randrange(5) == 0 else "n"
+            records.append(f"{len(records)},{draw.randrange(0, 2**31)},{note}\n")
+        size = draw.randrange(300 << 10, 1 << 20)
+        field = quoted("".join(draw.choice(["a, b\n", "cd\r\n", '"e"\n']) for _ in range(size // 5)))
+        records.append(f"{len(records)},{draw.randrange(0, 2**31)},{field}\n")
+    if open_at_end:
+        records.append("1,2," + '"' + "f\n" * (200 << 10))
+    return "".join(records)
+
+
+def check_long_records(directory):
+    path = os.path.join(directory, "long-records.csv")
+    for what, open_at_end in (("long records", False), ("long records, open at the end", True)):
+        text = generate_long_records(random.Random(32), open_at_end)
+        with open(path, "w", newline="") as file:
+            file.write(text)
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        long = sum(1 for row in rows if sum(map(len, row)) > 262144)
+        command = [LINES, "--tz=UTC0", "--csv", "-f", "stamp"]
+        runs = [(f"{jobs} jobs", subprocess.run(command + [f"--jobs={jobs}", path], capture_output=True))
+                for jobs in range(1, 9)]
+        runs.append(("a pipe", subprocess.run(command + ["--jobs=8"], input=text.encode(), capture_output=True)))
+        one = runs[0][1]
+        got = list(csv.reader(io.StringIO(one.stdout.decode(), newline="")))
+        if len(got) != len(rows):
+            failures.append(f"{what}: {len(got)} records for {len(rows)}")
+        messages = one.stderr.decode().splitlines()
+        if one.returncode != 1 or len(messages) != long + open_at_end:
+            failures.append(f"{what}: status {one.returncode}, {len(messages)} messages for {long} long records")
+        for how, result in runs[1:]:
+            # Standard input is named "-" in the messages.
+            stderr = result.stderr.replace(b"tickdate-lines: -:", f"tickdate-lines: {path}:".encode())
+            if (result.stdout, stderr, result.returncode) != (one.stdout, one.stderr, one.returncode):
+                failures.append(f"{what}: {how} write other bytes than one job")
+
+
 def expected(text):
     """The records as Python reads them, the stamp converted, and how many
     the command reports."""
@@ -222,6 +267,7 @@ def main():
                                 input=text.encode(), capture_output=True, check=False)
         compare("a pipe", result, rows, reported)
         check_cuts_in_long_fields(directory)
+        check_long_records(directory)
     for failure in failures[:20]:
         print(failure)
     print(f"{SAMPLE_SIZE} records, {reported} reported: {len(failures)} failures")
