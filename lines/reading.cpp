@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "block_ends.h"
 #include "block_starts.h"
 #include "header.h"
 #include "lines_io.h"
@@ -13,72 +14,6 @@
 namespace tickdate::lines {
 
 namespace {
-
-// The last position of `terminator` in [begin, end), or null.
-const char* last_terminator(const char* begin, const char* end, char terminator) {
-    while (end > begin) {
-        --end;
-        if (*end == terminator) {
-            return end;
-        }
-    }
-    return nullptr;
-}
-
-// Past the last record end in [begin, end), `begin` starting a record, or
-// null when no record ends there. With quotes, a line end may lie inside a
-// field: the boundary finder looks in the last block_tail_size bytes
-// alone, and only where it cannot tell are the records read from `begin`.
-// Bytes without a quote need neither.
-char* last_record_end(const Filter& filter, char* begin, char* end) {
-    const RecordSyntax syntax = record_syntax(filter.options);
-    const auto size = static_cast<std::size_t>(end - begin);
-    if (!syntax.quoting || std::memchr(begin, '"', size) == nullptr) {
-        const char* const last = last_terminator(begin, end, syntax.terminator);
-        return last == nullptr ? nullptr : begin + (last - begin) + 1;
-    }
-    if (size > block_tail_size) {
-        const Boundary boundary =
-            find_record_boundary(begin, size, size - block_tail_size, block_tail_size, syntax);
-        if (boundary.status == BoundaryStatus::Found && boundary.position < size) {
-            return begin + boundary.position;
-        }
-    }
-    char* last = nullptr;
-    for (std::size_t at = 0;;) {
-        const RecordSpan span = find_record_end(begin, size, at, syntax, false);
-        if (span.status != RecordEnd::Found) {
-            return last;
-        }
-        at = span.next;
-        last = begin + at;
-    }
-}
-
-// Past the last record end in the `size` bytes at `tail`, which start
-// anywhere in a record, or null; `open` when it may lie inside a quoted
-// field instead.
-struct TailCut {
-    const char* end;
-    bool open;
-};
-TailCut last_record_end_in_tail(const Filter& filter, const char* tail, std::size_t size) {
-    const RecordSyntax syntax = record_syntax(filter.options);
-    // Bytes without a quote either lie outside quotes, where each line end
-    // ends a record, or all inside one quoted field that opened before
-    // them, where the boundary finder's readings would never meet: the
-    // block is cut at its last line end all the same, and the next one
-    // checked in its turn.
-    if (!syntax.quoting || std::memchr(tail, '"', size) == nullptr) {
-        const char* const last = last_terminator(tail, tail + size, syntax.terminator);
-        return {last == nullptr ? nullptr : last + 1, syntax.quoting};
-    }
-    const Boundary boundary = find_record_boundary(tail, size, 1, size, syntax);
-    return {boundary.status == BoundaryStatus::Found && boundary.position < size
-                ? tail + boundary.position
-                : nullptr,
-            false};
-}
 
 // Whether a read of `source` would not wait; memory hands over its small
 // reads one at a time and its larger ones in a row.
