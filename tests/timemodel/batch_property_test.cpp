@@ -866,6 +866,35 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              columns.utc_offset = in;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
+        {"null values",
+         [](Out& out, std::int64_t*) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = out.fields;
+             return tickdate_local_fields_of_units(&utc, nullptr, 4, 1, &columns);
+         }},
+        {"a column over the record of the columns",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = &columns;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
+        // With one element a column is just its width: the day's one byte.
+        {"a day over the month of one element",
+         [](Out& out, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.month = out.fields;
+             columns.day = out.fields;
+             return tickdate_local_fields_of_units(&utc, in, 1, 1, &columns);
+         }},
         {"a column that passes the end of the address space",
          [](Out& out, std::int64_t* in) {
              tickdate_zone utc;
