@@ -507,6 +507,8 @@ TEST(Lines, Options) {
              "tickdate-lines: a delimiter needs a field: give -f N with -d\n" + try_help,
              2},
             {{"-d,", "-f1"}, "1000000000,x\n", "9/8/2001 21:46:40,x\n", "", 0},
+            // The last field given holds, a number after a name too.
+            {{"-f", "x", "-f", "2"}, "x\t1000000000\n", "x\t9/8/2001 21:46:40\n", "", 0},
             {{"--tz"},
              "",
              "",
