@@ -1156,6 +1156,36 @@ TEST(Lines, StopSignalsLeaveWholeLines) {
     std::remove(out_path.c_str());
 }
 
+// A run that has waited for input longer than one slice of its wait ends on
+// a stop signal at once, not when more input comes.
+TEST(Lines, AStopSignalEndsALongWaitForInput) {
+    int to_child[2];
+    int from_child[2];
+    ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+    const pid_t child = start_lines(to_child[0], from_child[1], "--jobs=1");
+    close(to_child[0]);
+    close(from_child[1]);
+    ASSERT_EQ(write(to_child[1], "1000000000\n", 11), 11);
+    char line[64];
+    ASSERT_GT(read(from_child[0], line, sizeof line), 0);
+    usleep(200000);  // two slices of the wait
+    kill(child, SIGTERM);
+    int status = -1;
+    bool ended = false;
+    for (int waited = 0; waited < 2000 && !ended; ++waited) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        usleep(ended ? 0 : 1000);
+    }
+    close(to_child[1]);
+    close(from_child[0]);
+    if (!ended) {
+        status = wait_status(child);
+    }
+    EXPECT_TRUE(ended) << "still running 2 s after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
 // A run whose reader has stopped reading waits in its write; the first stop
 // signal lets that write finish, a second one ends the run at once.
 TEST(Lines, ASecondStopSignalEndsARunWhoseReaderStopped) {
