@@ -1186,6 +1186,42 @@ TEST(Lines, AStopSignalEndsALongWaitForInput) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
+// A stop signal that cuts short a write still waiting for the reader lets
+// that write go on: the line converted before the signal is written.
+TEST(Lines, AStopSignalLetsAWaitingWriteFinish) {
+    const std::string path = write_file("one-value", "1000000000\n");
+    int from_child[2];
+    ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+    // The pipe is full before the run starts, so that its write waits with
+    // nothing written.
+    ASSERT_EQ(fcntl(from_child[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, 'x');
+    std::size_t filled = 0;
+    for (ssize_t put = 0; (put = write(from_child[1], filler.data(), filler.size())) > 0;) {
+        filled += static_cast<std::size_t>(put);
+    }
+    ASSERT_EQ(fcntl(from_child[1], F_SETFL, 0), 0);
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t child = start_lines(in, from_child[1], "--jobs=1");
+    close(in);
+    close(from_child[1]);
+    usleep(100000);
+    kill(child, SIGTERM);
+    usleep(20000);
+    std::string out;
+    char buffer[65536];
+    for (ssize_t got = 0; (got = read(from_child[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(from_child[0]);
+    const int status = wait_status(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    ASSERT_GE(out.size(), filled);
+    const std::string written = out.substr(filled);
+    EXPECT_TRUE(!written.empty() && written.back() == '\n') << written;
+    std::remove(path.c_str());
+}
+
 // A run whose reader has stopped reading waits in its write; the first stop
 // signal lets that write finish, a second one ends the run at once.
 TEST(Lines, ASecondStopSignalEndsARunWhoseReaderStopped) {
