@@ -263,9 +263,7 @@ int check_options(Streams& streams, CommandLine& parsed) {
     if (options.field_name != nullptr && !options.header) {
         return usage_error(streams, "a field name needs a header: give --header, --csv or --tsv");
     }
-    if (options.tsv) {
-        options.delimiter = '\t';
-    }
+    // --tsv's tab is the default delimiter, which -d cannot change with it.
     return -1;
 }
 

@@ -2,12 +2,18 @@
 // as they are shown, without a process or a pipeline around them.
 #include "line_filter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lines_io.h"
+#include "run_lines.h"
 #include "tickdate/batch.h"
 #include "tickdate/timemodel.h"
 
@@ -186,6 +192,31 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
         EXPECT_EQ(small.failed, roomy.failed);
         EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
     }
+}
+
+// The lowest descriptor that is free: an open file left behind by a run
+// would hold it.
+int lowest_free_descriptor() {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    close(fd);
+    return fd;
+}
+
+// A run closes each file once it is converted, so that more files than a
+// process may hold open convert one after another.
+TEST(LinesRun, ClosesEachFileItConverts) {
+    const std::string path = testing::TempDir() + "line_filter_test_values";
+    std::ofstream(path) << "1000000000\n";
+    const int free_before = lowest_free_descriptor();
+    const char* const argv[] = {"tickdate-lines", "--tz",       "UTC0",      "-j", "1",
+                                path.c_str(),     path.c_str(), path.c_str()};
+    tickdate::lines::Streams streams{
+        {tickdate::lines::standard_input, nullptr, 0, 0}, {-1, 0, 0}, {-1, 0, 0}};
+    EXPECT_EQ(tickdate::lines::run_lines(8, argv, streams), tickdate::lines::status_converted);
+    EXPECT_EQ(streams.out.line_ends, 3u);
+    EXPECT_EQ(streams.err.bytes, 0u);
+    EXPECT_EQ(lowest_free_descriptor(), free_before);
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -507,6 +507,8 @@ TEST(Lines, Options) {
              "tickdate-lines: a delimiter needs a field: give -f N with -d\n" + try_help,
              2},
             {{"-d,", "-f1"}, "1000000000,x\n", "9/8/2001 21:46:40,x\n", "", 0},
+            // The last field given holds, a number after a name too.
+            {{"-f", "x", "-f", "2"}, "x\t1000000000\n", "x\t9/8/2001 21:46:40\n", "", 0},
             {{"--tz"},
              "",
              "",
@@ -1152,6 +1154,72 @@ TEST(Lines, StopSignalsLeaveWholeLines) {
     }
     std::remove(path.c_str());
     std::remove(out_path.c_str());
+}
+
+// A run that has waited for input longer than one slice of its wait ends on
+// a stop signal at once, not when more input comes.
+TEST(Lines, AStopSignalEndsALongWaitForInput) {
+    int to_child[2];
+    int from_child[2];
+    ASSERT_EQ(pipe2(to_child, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+    const pid_t child = start_lines(to_child[0], from_child[1], "--jobs=1");
+    close(to_child[0]);
+    close(from_child[1]);
+    ASSERT_EQ(write(to_child[1], "1000000000\n", 11), 11);
+    char line[64];
+    ASSERT_GT(read(from_child[0], line, sizeof line), 0);
+    usleep(200000);  // two slices of the wait
+    kill(child, SIGTERM);
+    int status = -1;
+    bool ended = false;
+    for (int waited = 0; waited < 2000 && !ended; ++waited) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        usleep(ended ? 0 : 1000);
+    }
+    close(to_child[1]);
+    close(from_child[0]);
+    if (!ended) {
+        status = wait_status(child);
+    }
+    EXPECT_TRUE(ended) << "still running 2 s after the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
+// A stop signal that cuts short a write still waiting for the reader lets
+// that write go on: the line converted before the signal is written.
+TEST(Lines, AStopSignalLetsAWaitingWriteFinish) {
+    const std::string path = write_file("one-value", "1000000000\n");
+    int from_child[2];
+    ASSERT_EQ(pipe2(from_child, O_CLOEXEC), 0);
+    // The pipe is full before the run starts, so that its write waits with
+    // nothing written.
+    ASSERT_EQ(fcntl(from_child[1], F_SETFL, O_NONBLOCK), 0);
+    const std::string filler(4096, 'x');
+    std::size_t filled = 0;
+    for (ssize_t put = 0; (put = write(from_child[1], filler.data(), filler.size())) > 0;) {
+        filled += static_cast<std::size_t>(put);
+    }
+    ASSERT_EQ(fcntl(from_child[1], F_SETFL, 0), 0);
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const pid_t child = start_lines(in, from_child[1], "--jobs=1");
+    close(in);
+    close(from_child[1]);
+    usleep(100000);
+    kill(child, SIGTERM);
+    usleep(20000);
+    std::string out;
+    char buffer[65536];
+    for (ssize_t got = 0; (got = read(from_child[0], buffer, sizeof buffer)) > 0;) {
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(from_child[0]);
+    const int status = wait_status(child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    ASSERT_GE(out.size(), filled);
+    const std::string written = out.substr(filled);
+    EXPECT_TRUE(!written.empty() && written.back() == '\n') << written;
+    std::remove(path.c_str());
 }
 
 // A run whose reader has stopped reading waits in its write; the first stop

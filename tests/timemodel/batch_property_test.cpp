@@ -866,6 +866,24 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
              columns.utc_offset = in;
              return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
          }},
+        {"null values",
+         [](Out& out, std::int64_t*) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = out.fields;
+             return tickdate_local_fields_of_units(&utc, nullptr, 4, 1, &columns);
+         }},
+        {"a column over the record of the columns",
+         [](Out&, std::int64_t* in) {
+             tickdate_zone utc;
+             tickdate_zone_from_tz(&utc, "UTC0");
+             tickdate_field_columns columns{};
+             columns.stride = 8;
+             columns.year = &columns;
+             return tickdate_local_fields_of_units(&utc, in, 4, 1, &columns);
+         }},
         {"a column that passes the end of the address space",
          [](Out& out, std::int64_t* in) {
              tickdate_zone utc;
@@ -882,6 +900,25 @@ TEST(BatchEdges, UnitBatchesRefuseOtherUnitsAndColumnsThatOverlap) {
         Out before = out;
         EXPECT_EQ(refusal.call(out, values), TICKDATE_BATCH_REFUSED) << refusal.name;
         EXPECT_EQ(std::memcmp(&out, &before, sizeof out), 0) << refusal.name << " wrote";
+    }
+    // With one element a column is just its width: each other column on
+    // the year's second byte is refused.
+    void* tickdate_field_columns::*const others[] = {
+        &tickdate_field_columns::month,      &tickdate_field_columns::day,
+        &tickdate_field_columns::hour,       &tickdate_field_columns::minute,
+        &tickdate_field_columns::second,     &tickdate_field_columns::microsecond,
+        &tickdate_field_columns::nanosecond, &tickdate_field_columns::dayofweek,
+        &tickdate_field_columns::dayofyear,  &tickdate_field_columns::is_dst,
+        &tickdate_field_columns::utc_offset};
+    for (std::size_t k = 0; k < std::size(others); ++k) {
+        Out shared{};
+        tickdate_field_columns columns{};
+        columns.stride = 8;
+        columns.year = shared.fields;
+        columns.*others[k] = shared.fields + 1;
+        EXPECT_EQ(tickdate_local_fields_of_units(&zone, values, 1, 1, &columns),
+                  TICKDATE_BATCH_REFUSED)
+            << "column " << k + 1 << " after the year";
     }
     // A column over the zone is refused too; the columns of one packed
     // record, side by side, are not.
