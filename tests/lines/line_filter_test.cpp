@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "record_filter.h"
 #include "tickdate/batch.h"
 #include "tickdate/timemodel.h"
 
@@ -17,6 +19,7 @@ using tickdate::lines::Block;
 using tickdate::lines::Filter;
 using tickdate::lines::Lines;
 using tickdate::lines::Options;
+using tickdate::lines::TimeFormat;
 
 struct Converted {
     std::string out;
@@ -35,12 +38,15 @@ public:
         tickdate::fill_batch_tables(zone_, true, tickdate::PieceTable::threshold, reading_tables_);
     }
 
-    // convert_lines() over `input`, whose lines each end with LF, with the
+    // convert_block() over `input`, whose lines each end with LF, with the
     // blocks emptied whenever it stops for room.
     Converted convert(std::string input, bool roomy = true) {
-        const std::size_t out_size = tickdate::lines::output_room(filter_) + (roomy ? 1 << 20 : 0);
+        const bool records = tickdate::lines::reads_records(filter_.options);
+        const std::size_t out_size = (records ? tickdate::lines::record_output_room(filter_)
+                                              : tickdate::lines::output_room(filter_)) +
+                                     (roomy ? 1 << 20 : 0);
         const std::size_t message_size =
-            tickdate::lines::message_room(filter_) + (roomy ? 1 << 20 : 0) + 2;
+            (records ? 2 : 1) * tickdate::lines::message_room(filter_) + (roomy ? 1 << 20 : 0) + 2;
         std::vector<char> out_bytes(out_size);
         std::vector<char> message_bytes(message_size);
         Block out{out_bytes.data(), 0, out_size};
@@ -48,7 +54,8 @@ public:
         Lines lines{input.data(), input.data() + input.size(), 1, 0};
         Converted converted{};
         do {
-            tickdate::lines::convert_lines(filter_, lines, out, messages);
+            fill_stack();
+            tickdate::lines::convert_block(filter_, lines, out, messages);
             take(out, messages, converted);
         } while (lines.cursor != lines.end);
         converted.failed = lines.failed;
@@ -71,6 +78,16 @@ public:
     }
 
 private:
+    // A group's entries that a conversion reads before it writes them hold
+    // what the stack held: bytes that no result or flag is made of show
+    // them, where zeros could pass for entries not converted.
+    static void fill_stack() {
+        volatile char used[1 << 16];
+        for (volatile char& byte : used) {
+            byte = static_cast<char>(0xa5);
+        }
+    }
+
     void take(Block& out, Block& messages, Converted& converted) {
         converted.out.append(out.bytes, out.used);
         out.used = 0;
@@ -107,6 +124,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     field.delimiter = ',';
     Options named{};
     named.name = true;
+    Options micro{};
+    micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
         Options options;
         std::string input;
@@ -120,12 +139,23 @@ TEST(LineFilter, LinesToOutputAndMessages) {
          bad(1, "1e9", "hexadecimal digits without \"0x\"") +
              bad(3, "1 2", "more words than one item"),
          2},
-        {lenient, "4e20\n1e9\n", "1/1/1970 0:33:20\n\n", bad(2, "1e9", "no local time"), 1},
+        // 0X is a prefix too (a field is read in full, not as a plain line);
+        // a leading 0 is not.
+        {field, "a,0X3B9ACA00\n", "a,9/8/2001 21:46:40\n", "", 0},
+        {strict, "01e9\n", "\n", bad(1, "01e9", "hexadecimal digits without \"0x\""), 1},
+        // ':', the byte after '9', begins no number.
+        {strict, ":5\n", "\n", bad(1, ":5", "not a number"), 1},
+        {lenient, "4e20\n1e9\n:5\n", "1/1/1970 0:33:20\n\n\n",
+         bad(2, "1e9", "no local time") + bad(3, ":5", "not a number"), 2},
         {field, "a,1000000000,b\nx,epoch\n", "a,9/8/2001 21:46:40,b\nx,\n",
          bad(2, "epoch", "not a number"), 1},
         // A CR before the line end is the line end's, not the last field's.
         {field, "a,1000000000,b\r\n", "a,9/8/2001 21:46:40,b\n", "", 0},
+        {field, "a\n", "a\n", bad(1, "a", "no field 2"), 1},
         {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
+        // A fraction finer than the unit keeps all its digits.
+        {micro, "1000000000001.001\n1000000000001000\n",
+         "1/12/1970 8:46:40.000001001\n9/8/2001 21:46:40.001000\n", "", 0},
     };
     for (const auto& each : cases) {
         LineFilter filter(eastern, each.options);
@@ -186,6 +216,36 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
         EXPECT_EQ(small.failed, roomy.failed);
         EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
     }
+}
+
+// Runs of time stamps converted a group at a time give the bytes each line
+// gives on its own, over groups that follow one another in one block.
+TEST(LineFilter, GroupsGiveTheBytesOfOneLineAtATime) {
+    Options iso{};
+    iso.format = TimeFormat::Iso;
+    LineFilter filter(eastern, iso);
+    std::string input;
+    std::string expected;
+    for (int k = 0; k < 300; ++k) {
+        const std::string line = std::to_string(1000000000 + 86413 * k);
+        input += line + "\n";
+        expected += filter.convert_one(line, 1).out;
+    }
+    EXPECT_EQ(filter.convert(input).out, expected);
+}
+
+// A record as long as a line may be converts; one byte more is reported.
+TEST(LineFilter, LongestRecord) {
+    Options csv{};
+    csv.csv = true;
+    csv.field = 1;
+    LineFilter filter(eastern, csv);
+    const std::size_t longest = tickdate::lines::max_line_length;
+    const std::string date = "12/25/03,";
+    const std::string longest_record = date + std::string(longest - date.size(), 'x');
+    const Converted converted = filter.convert(longest_record + "\n" + longest_record + "x\n");
+    EXPECT_EQ(converted.out, "1072328400" + longest_record.substr(date.size() - 1) + "\n\n");
+    EXPECT_EQ(converted.failed, 1u);
 }
 
 }  // namespace
