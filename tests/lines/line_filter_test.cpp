@@ -12,6 +12,7 @@
 #include "record_filter.h"
 #include "tickdate/batch.h"
 #include "tickdate/timemodel.h"
+#include "value_group.h"
 
 namespace {
 
@@ -39,23 +40,30 @@ public:
     }
 
     // convert_block() over `input`, whose lines each end with LF, with the
-    // blocks emptied whenever it stops for room.
-    Converted convert(std::string input, bool roomy = true) {
+    // blocks emptied whenever it stops for room, and `extra` bytes of room
+    // in each beyond what one more line may need. The input lies alone in
+    // its allocation, so that a read before its first byte is one the
+    // sanitizers see, and the blocks are followed by bytes that no write
+    // may reach.
+    Converted convert(const std::string& input, std::size_t extra = std::size_t{1} << 20) {
         const bool records = tickdate::lines::reads_records(filter_.options);
         const std::size_t out_size = (records ? tickdate::lines::record_output_room(filter_)
                                               : tickdate::lines::output_room(filter_)) +
-                                     (roomy ? 1 << 20 : 0);
+                                     extra;
         const std::size_t message_size =
-            (records ? 2 : 1) * tickdate::lines::message_room(filter_) + (roomy ? 1 << 20 : 0) + 2;
-        std::vector<char> out_bytes(out_size);
-        std::vector<char> message_bytes(message_size);
+            (records ? 2 : 1) * tickdate::lines::message_room(filter_) + extra + 2;
+        std::vector<char> out_bytes(out_size + guard_size, guard_byte);
+        std::vector<char> message_bytes(message_size + guard_size, guard_byte);
+        std::vector<char> bytes(input.begin(), input.end());
         Block out{out_bytes.data(), 0, out_size};
         Block messages{message_bytes.data(), 0, message_size};
-        Lines lines{input.data(), input.data() + input.size(), 1, 0};
+        Lines lines{bytes.data(), bytes.data() + bytes.size(), 1, 0};
         Converted converted{};
         do {
             fill_stack();
             tickdate::lines::convert_block(filter_, lines, out, messages);
+            EXPECT_TRUE(guarded(out_bytes, out_size));
+            EXPECT_TRUE(guarded(message_bytes, message_size));
             take(out, messages, converted);
         } while (lines.cursor != lines.end);
         converted.failed = lines.failed;
@@ -78,6 +86,15 @@ public:
     }
 
 private:
+    // Past every group's results.
+    static constexpr std::size_t guard_size = 1 << 14;
+    static constexpr char guard_byte = '~';
+
+    static bool guarded(const std::vector<char>& bytes, std::size_t size) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
+                           [](char byte) { return byte == guard_byte; });
+    }
+
     // A group's entries that a conversion reads before it writes them hold
     // what the stack held: bytes that no result or flag is made of show
     // them, where zeros could pass for entries not converted.
@@ -124,6 +141,11 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     field.delimiter = ',';
     Options named{};
     named.name = true;
+    Options field_iso = field;
+    field_iso.format = TimeFormat::Iso;
+    Options first_iso = field_iso;
+    first_iso.field = 1;
+    first_iso.delimiter = '.';
     Options micro{};
     micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
@@ -152,6 +174,14 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A CR before the line end is the line end's, not the last field's.
         {field, "a,1000000000,b\r\n", "a,9/8/2001 21:46:40,b\n", "", 0},
         {field, "a\n", "a\n", bad(1, "a", "no field 2"), 1},
+        // A line of its line end alone, the first one read before its first
+        // byte, and its CR.
+        {field, "\n\r\n", "\n\n", bad(1, "", "no field 2") + bad(2, "", "no field 2"), 2},
+        // The bytes after a date's time are put back.
+        {field, "a,12/25/03 10:30:15,b\n", "a,1072366215,b\n", "", 0},
+        {field_iso, "a,1000000000\n", "a,2001-09-08T21:46:40-04:00\n", "", 0},
+        // A field is not a whole line, even where both would read as one.
+        {first_iso, "1000000000.5\n", "2001-09-08T21:46:40-04:00.5\n", "", 0},
         {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
         // A fraction finer than the unit keeps all its digits.
         {micro, "1000000000001.001\n1000000000001000\n",
@@ -181,12 +211,14 @@ TEST(LineFilter, OneLine) {
     EXPECT_EQ(failed.failed, 1u);
 }
 
-// Blocks with room for one line at a time give the bytes one roomy block
-// gives, whatever the mix of lines.
+// Blocks with room for one line at a time, or for a group and a little,
+// give the bytes one roomy block gives, whatever the mix of lines, and no
+// write reaches past a block's room.
 TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
     std::string input;
     for (int k = 0; k < 3000; ++k) {
-        switch (k % 5) {
+        // A run of values, converted a group at a time, then a mix.
+        switch (k < 500 ? 0 : k % 5) {
             case 0:
                 input += std::to_string(1000000000 + 7919 * k) + "\n";
                 break;
@@ -205,16 +237,24 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
                 break;
         }
     }
-    for (const bool lenient : {false, true}) {
-        Options options{};
-        options.lenient = lenient;
-        LineFilter filter(eastern, options);
-        const Converted roomy = filter.convert(input);
-        const Converted small = filter.convert(input, false);
-        EXPECT_EQ(small.out, roomy.out);
-        EXPECT_EQ(small.messages, roomy.messages);
-        EXPECT_EQ(small.failed, roomy.failed);
-        EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
+    // Room for a group and a little: the block fills while groups are
+    // still converted, then a line at a time.
+    const std::size_t a_group_and_some = tickdate::lines::group_size * 100;
+    for (const TimeFormat format : {TimeFormat::Tickdate, TimeFormat::Iso}) {
+        for (const bool lenient : {false, true}) {
+            Options options{};
+            options.lenient = lenient;
+            options.format = format;
+            LineFilter filter(eastern, options);
+            const Converted roomy = filter.convert(input);
+            EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
+            for (const std::size_t extra : {std::size_t{0}, a_group_and_some}) {
+                const Converted small = filter.convert(input, extra);
+                EXPECT_EQ(small.out, roomy.out);
+                EXPECT_EQ(small.messages, roomy.messages);
+                EXPECT_EQ(small.failed, roomy.failed);
+            }
+        }
     }
 }
 
