@@ -146,6 +146,9 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     Options first_iso = field_iso;
     first_iso.field = 1;
     first_iso.delimiter = '.';
+    Options tsv{};
+    tsv.tsv = true;
+    tsv.field = 1;
     Options micro{};
     micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
@@ -183,6 +186,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A field is not a whole line, even where both would read as one.
         {first_iso, "1000000000.5\n", "2001-09-08T21:46:40-04:00.5\n", "", 0},
         {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
+        // Records as well, read a group at a time.
+        {tsv, "\n1000000000\n\r\n", "\n9/8/2001 21:46:40\n\n", "", 0},
         // A fraction finer than the unit keeps all its digits.
         {micro, "1000000000001.001\n1000000000001000\n",
          "1/12/1970 8:46:40.000001001\n9/8/2001 21:46:40.001000\n", "", 0},
