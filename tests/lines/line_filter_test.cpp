@@ -149,6 +149,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     Options tsv{};
     tsv.tsv = true;
     tsv.field = 1;
+    Options second_tsv = tsv;
+    second_tsv.field = 2;
     Options micro{};
     micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
@@ -188,6 +190,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
         // Records as well, read a group at a time.
         {tsv, "\n1000000000\n\r\n", "\n9/8/2001 21:46:40\n\n", "", 0},
+        {second_tsv, "5\n1000000000\t1000000000\n", "5\n1000000000\t9/8/2001 21:46:40\n",
+         bad(1, "5", "no field 2"), 1},
         // A fraction finer than the unit keeps all its digits.
         {micro, "1000000000001.001\n1000000000001000\n",
          "1/12/1970 8:46:40.000001001\n9/8/2001 21:46:40.001000\n", "", 0},
