@@ -169,6 +169,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // 0X is a prefix too (a field is read in full, not as a plain line);
         // a leading 0 is not.
         {field, "a,0X3B9ACA00\n", "a,9/8/2001 21:46:40\n", "", 0},
+        // ISO years are full years, not windowed as two digits are.
+        {strict, "1970-01-01T00:00:00\n1900-01-01T00:00:00\n", "18000\n-1\n", "", 0},
         {strict, "01e9\n", "\n", bad(1, "01e9", "hexadecimal digits without \"0x\""), 1},
         // ':', the byte after '9', begins no number.
         {strict, ":5\n", "\n", bad(1, ":5", "not a number"), 1},
@@ -195,6 +197,10 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A fraction finer than the unit keeps all its digits.
         {micro, "1000000000001.001\n1000000000001000\n",
          "1/12/1970 8:46:40.000001001\n9/8/2001 21:46:40.001000\n", "", 0},
+        // A date is a value in the unit; one without a value is -1, as in
+        // seconds.
+        {micro, "2001-09-08T21:46:40\n1/1/1969\n1960-01-01T00:00:00\n",
+         "1000000000000000\n-1\n-1\n", "", 0},
     };
     for (const auto& each : cases) {
         LineFilter filter(eastern, each.options);
