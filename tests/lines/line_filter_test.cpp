@@ -173,6 +173,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         {strict, "1970-01-01T00:00:00\n1900-01-01T00:00:00\n", "18000\n-1\n", "", 0},
         {strict, "01e9\n", "\n", bad(1, "01e9", "hexadecimal digits without \"0x\""), 1},
         // ':', the byte after '9', begins no number.
+        // Control bytes are shown in octal.
+        {strict, "\x7f\x1b\n", "\n", bad(1, "\\177\\033", "not a number"), 1},
         {strict, ":5\n", "\n", bad(1, ":5", "not a number"), 1},
         {lenient, "4e20\n1e9\n:5\n", "1/1/1970 0:33:20\n\n\n",
          bad(2, "1e9", "no local time") + bad(3, ":5", "not a number"), 2},
@@ -242,7 +244,10 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
                          ":00\n";
                 break;
             case 2:
-                input += "x" + std::to_string(k) + "\n";
+                // Now and then a line whose message shows the most it can,
+                // every byte escaped.
+                input +=
+                    k % 500 == 2 ? std::string(100, '\x1b') + "\n" : "x" + std::to_string(k) + "\n";
                 break;
             case 3:
                 input += "11/2/03\n";
@@ -289,18 +294,36 @@ TEST(LineFilter, GroupsGiveTheBytesOfOneLineAtATime) {
     EXPECT_EQ(filter.convert(input).out, expected);
 }
 
-// A record as long as a line may be converts; one byte more is reported.
-TEST(LineFilter, LongestRecord) {
+// A line or a record as long as a line may be converts, into a block with
+// room for it alone; one byte more is reported.
+TEST(LineFilter, LongestLineAndRecord) {
+    const std::size_t longest = tickdate::lines::max_line_length;
+    Options first_field{};
+    first_field.field = 1;
+    first_field.delimiter = ',';
     Options csv{};
     csv.csv = true;
     csv.field = 1;
-    LineFilter filter(eastern, csv);
-    const std::size_t longest = tickdate::lines::max_line_length;
-    const std::string date = "12/25/03,";
-    const std::string longest_record = date + std::string(longest - date.size(), 'x');
-    const Converted converted = filter.convert(longest_record + "\n" + longest_record + "x\n");
-    EXPECT_EQ(converted.out, "1072328400" + longest_record.substr(date.size() - 1) + "\n\n");
-    EXPECT_EQ(converted.failed, 1u);
+    const struct {
+        Options options;
+        std::string item;
+        std::string result;
+    } cases[] = {
+        {first_field, "1000000000", "9/8/2001 21:46:40"},
+        {csv, "12/25/03", "1072328400"},
+    };
+    for (const auto& each : cases) {
+        LineFilter filter(eastern, each.options);
+        const std::string rest = "," + std::string(longest - each.item.size() - 1, 'x');
+        const std::string line = each.item + rest;
+        std::string input = line;
+        input += "\n";
+        input += line;
+        input += "x\n";
+        const Converted converted = filter.convert(input, 0);
+        EXPECT_EQ(converted.out, each.result + rest + "\n\n") << each.item;
+        EXPECT_EQ(converted.failed, 1u) << each.item;
+    }
 }
 
 }  // namespace
