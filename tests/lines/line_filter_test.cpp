@@ -46,12 +46,17 @@ public:
     // sanitizers see, and the blocks are followed by bytes that no write
     // may reach.
     Converted convert(const std::string& input, std::size_t extra = std::size_t{1} << 20) {
+        return convert(input, extra, extra);
+    }
+
+    // The same with `message_extra` bytes of room beyond one more message.
+    Converted convert(const std::string& input, std::size_t extra, std::size_t message_extra) {
         const bool records = tickdate::lines::reads_records(filter_.options);
         const std::size_t out_size = (records ? tickdate::lines::record_output_room(filter_)
                                               : tickdate::lines::output_room(filter_)) +
                                      extra;
         const std::size_t message_size =
-            (records ? 2 : 1) * tickdate::lines::message_room(filter_) + extra + 2;
+            (records ? 2 : 1) * tickdate::lines::message_room(filter_) + message_extra + 2;
         std::vector<char> out_bytes(out_size + guard_size, guard_byte);
         std::vector<char> message_bytes(message_size + guard_size, guard_byte);
         std::vector<char> bytes(input.begin(), input.end());
@@ -151,6 +156,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     tsv.field = 1;
     Options second_tsv = tsv;
     second_tsv.field = 2;
+    Options iso{};
+    iso.format = TimeFormat::Iso;
     Options micro{};
     micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
@@ -192,6 +199,7 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A field is not a whole line, even where both would read as one.
         {first_iso, "1000000000.5\n", "2001-09-08T21:46:40-04:00.5\n", "", 0},
         {named, "1000000000\n", "9/8/2001 21:46:40 EDT\n", "", 0},
+        {iso, "5\n1000000000\n", "\n2001-09-08T21:46:40-04:00\n", bad(1, "5", "no local time"), 1},
         // Records as well, read a group at a time.
         {tsv, "\n1000000000\n\r\n", "\n9/8/2001 21:46:40\n\n", "", 0},
         {second_tsv, "5\n1000000000\t1000000000\n", "5\n1000000000\t9/8/2001 21:46:40\n",
@@ -237,7 +245,10 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
         // A run of values, converted a group at a time, then a mix.
         switch (k < 500 ? 0 : k % 5) {
             case 0:
-                input += std::to_string(1000000000 + 7919 * k) + "\n";
+                // A run of values without a local time, whose messages
+                // stop a group when they have no more room.
+                input += k / 100 == 1 ? std::to_string(k) + "\n"
+                                      : std::to_string(1000000000 + 7919 * k) + "\n";
                 break;
             case 1:
                 input += "3/" + std::to_string(1 + k % 28) + "/2004 1:" + std::to_string(k % 60) +
@@ -268,8 +279,11 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
             LineFilter filter(eastern, options);
             const Converted roomy = filter.convert(input);
             EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
-            for (const std::size_t extra : {std::size_t{0}, a_group_and_some}) {
-                const Converted small = filter.convert(input, extra);
+            // Room for a group of results, and for one message or a few.
+            const std::size_t sizes[][2] = {
+                {0, 0}, {a_group_and_some, 0}, {a_group_and_some, a_group_and_some}};
+            for (const auto& size : sizes) {
+                const Converted small = filter.convert(input, size[0], size[1]);
                 EXPECT_EQ(small.out, roomy.out);
                 EXPECT_EQ(small.messages, roomy.messages);
                 EXPECT_EQ(small.failed, roomy.failed);
