@@ -279,8 +279,10 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
             LineFilter filter(eastern, options);
             const Converted roomy = filter.convert(input);
             EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
-            // Room for one line, or for a group of results and its messages.
-            const std::size_t sizes[][2] = {{0, 0}, {a_group_and_some, a_group_and_some}};
+            // Room for one line, or for a group of results and one message
+            // or a few.
+            const std::size_t sizes[][2] = {
+                {0, 0}, {a_group_and_some, 0}, {a_group_and_some, a_group_and_some}};
             for (const auto& size : sizes) {
                 const Converted small = filter.convert(input, size[0], size[1]);
                 EXPECT_EQ(small.out, roomy.out);
