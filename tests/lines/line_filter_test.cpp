@@ -2,11 +2,17 @@
 // as they are shown, without a process or a pipeline around them.
 #include "line_filter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "run_lines.h"
 
 #include "tickdate/batch.h"
 #include "tickdate/timemodel.h"
@@ -186,6 +192,100 @@ TEST(LineFilter, SmallBlocksGiveTheSameBytes) {
         EXPECT_EQ(small.failed, roomy.failed);
         EXPECT_EQ(std::count(roomy.out.begin(), roomy.out.end(), '\n'), 3000);
     }
+}
+
+// The whole command in process, on inputs that a process test cannot
+// shape: reads of a set size, descriptors as the process holds them.
+struct Ran {
+    int status;
+    std::string out;
+    std::string err;
+    int lowest_free;  // descriptor, once the run is over
+};
+
+std::string contents(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    for (int c = 0; (c = std::fgetc(file)) != EOF;) {
+        bytes.push_back(static_cast<char>(c));
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+// tickdate-lines under EST5EDT on `arguments`, standard input `input`, its
+// output to `out_fd`, or else caught; with descriptor 0 closed while it
+// runs when `input_closed`.
+Ran run_in_process(std::vector<const char*> arguments, tickdate::lines::Source input,
+                   int out_fd = -1, bool input_closed = false) {
+    arguments.insert(arguments.begin(), {"tickdate-lines", "--tz=EST5EDT"});
+    std::FILE* const out = std::tmpfile();
+    std::FILE* const err = std::tmpfile();
+    tickdate::lines::Streams streams{
+        input, {out_fd >= 0 ? out_fd : fileno(out), 0, 0}, {fileno(err), 0, 0}};
+    const int saved = input_closed ? dup(0) : -1;
+    if (input_closed) {
+        close(0);
+    }
+    const int status =
+        tickdate::lines::run_lines(static_cast<int>(arguments.size()), arguments.data(), streams);
+    const int lowest_free = open("/dev/null", O_RDONLY);
+    close(lowest_free);
+    if (input_closed) {
+        dup2(saved, 0);
+        close(saved);
+    }
+    return {status, contents(out), contents(err), lowest_free};
+}
+
+std::string temporary_file(const std::string& name, const std::string& bytes) {
+    std::string path = testing::TempDir() + "line_filter_" + std::to_string(getpid()) + "_" + name;
+    std::FILE* const file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+// A header that comes in reads of a few bytes is waited for, and the run
+// goes on after it.
+TEST(LinesRun, AHeaderInSmallReads) {
+    const std::string input = "epoch\n1000000000\n";
+    const Ran ran = run_in_process({"--header"}, {-1, input.data(), input.size(), 4});
+    EXPECT_EQ(ran.out, "epoch\n9/8/2001 21:46:40\n");
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(ran.status, 0);
+}
+
+// Once standard output has failed, nothing more of the input is read.
+TEST(LinesRun, OutputThatFailsEndsTheReading) {
+    std::string input;
+    while (input.size() < (std::size_t{2} << 20)) {
+        input += "1000000000\n";
+    }
+    const std::string path = temporary_file("unwritten", input);
+    const int fd = open(path.c_str(), O_RDONLY);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(full, 0);
+    const Ran ran = run_in_process({"--jobs=1"}, {fd, nullptr, 0, 0}, full);
+    EXPECT_EQ(ran.err, "tickdate-lines: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_LE(lseek(fd, 0, SEEK_CUR), off_t{1} << 19);
+    close(full);
+    close(fd);
+    std::remove(path.c_str());
+}
+
+// A file may be opened as descriptor 0 when standard input is closed; it is
+// read as any other, and closed once read.
+TEST(LinesRun, AFileOpenedAsDescriptorZero) {
+    const std::string path = temporary_file("zero", "1000000000\n");
+    const Ran ran = run_in_process({path.c_str(), path.c_str()}, {-1, nullptr, 0, 0}, -1, true);
+    EXPECT_EQ(ran.out, "9/8/2001 21:46:40\n9/8/2001 21:46:40\n");
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.lowest_free, 0);
+    std::remove(path.c_str());
 }
 
 }  // namespace

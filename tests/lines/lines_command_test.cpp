@@ -250,6 +250,9 @@ TEST(Lines, LongLines) {
                           "\n9/8/2001 21:46:40\n\n\n",
                           bad(1, shown, reason) + bad(3, shown, reason) + bad(4, shown, reason),
                           1},
+                         // The last line's CR makes it one byte longer than the
+                         // longest, and is no part of it.
+                         {{}, longest + "\r", "9/8/2001 21:46:40\n", "", 0},
                          {{},
                           too_long_date + "\n",
                           "\n",
@@ -328,6 +331,13 @@ TEST(Lines, OutputThatCannotBeWritten) {
         EXPECT_EQ(broken.err, "");
         EXPECT_EQ(broken.status, 128 + SIGPIPE);
     }
+    // The run ends there: the files after it are not opened.
+    const std::string first = write_file("unwritten", "1000000000\n");
+    const command::Result ended =
+        run_lines({first, temporary_path("missing")}, "", {}, Output::dev_full);
+    EXPECT_EQ(ended.err, "tickdate-lines: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(ended.status, 2);
+    std::remove(first.c_str());
     const command::Result help = run_lines({"--help"}, "", {}, Output::dev_full);
     EXPECT_EQ(help.err, "tickdate-lines: cannot write standard output: No space left on device\n");
     EXPECT_EQ(help.status, 2);
