@@ -246,14 +246,88 @@ std::string temporary_file(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-// A header that comes in reads of a few bytes is waited for, and the run
-// goes on after it.
-TEST(LinesRun, AHeaderInSmallReads) {
-    const std::string input = "epoch\n1000000000\n";
-    const Ran ran = run_in_process({"--header"}, {-1, input.data(), input.size(), 4});
-    EXPECT_EQ(ran.out, "epoch\n9/8/2001 21:46:40\n");
+std::string bad_input(int number, const std::string& text, const std::string& reason) {
+    return "tickdate-lines: -:" + std::to_string(number) + ": cannot convert \"" + text +
+           "\": " + reason + "\n";
+}
+
+// Standard input in reads of `max_read` bytes: a header or a line cut
+// anywhere, the last line without a line end, the failed lines counted by
+// each route.
+TEST(LinesRun, InputsInReadsOfASetSize) {
+    const std::string missing_b =
+        "tickdate-lines: -:1: the header has no field \"B\"\n"
+        "Try 'tickdate-lines --help' for more information.\n";
+    const std::string huge = "2000000000" + std::string(std::size_t{1} << 20, '7');
+    const std::string huge_shown = "2000000000" + std::string(70, '7') + "...";
+    const struct {
+        std::vector<const char*> arguments;
+        std::string input;
+        std::size_t max_read;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{"--header"}, "epoch\n1000000000\n", 4, "epoch\n9/8/2001 21:46:40\n", "", 0},
+        // A header without its field ends the run, whatever comes after it.
+        {{"--csv", "-f", "B"}, "a,b\n1,2\n3,4\n", 2, "", missing_b, 2},
+        {{},
+         "x\nabc",
+         100,
+         "\n\n",
+         bad_input(1, "x", "not a number") + bad_input(2, "abc", "not a number"),
+         1},
+        {{},
+         "1000000000\nabc",
+         100,
+         "9/8/2001 21:46:40\n\n",
+         bad_input(2, "abc", "not a number"),
+         1},
+        {{"--header", "-f", "1", "--add"},
+         "t\n1000000000",
+         100,
+         "t\tt_local\n1000000000\t9/8/2001 21:46:40\n",
+         "",
+         0},
+        // A line skipped as too long and a line that is no number count
+        // as two.
+        {{},
+         huge + "\nx\n",
+         std::size_t{1} << 18,
+         "\n\n",
+         bad_input(1, huge_shown, "longer than 262144 bytes") + bad_input(2, "x", "not a number"),
+         1},
+    };
+    for (const auto& each : cases) {
+        const Ran ran = run_in_process(each.arguments,
+                                       {-1, each.input.data(), each.input.size(), each.max_read});
+        EXPECT_EQ(ran.out, each.out) << each.input.substr(0, 20);
+        EXPECT_EQ(ran.err, each.err) << each.input.substr(0, 20);
+        EXPECT_EQ(ran.status, each.status) << each.input.substr(0, 20);
+    }
+    // A header as long as a line may be, and its CR, waits for its line
+    // end as a header, not as data.
+    const std::string header = "epoch" + std::string(262144 - 5, ' ') + "\r";
+    const Ran ran =
+        run_in_process({"--header"}, {-1, header.data(), header.size(), std::size_t{1} << 18});
+    EXPECT_EQ(ran.out.substr(0, header.size() + 1), header + "\n");
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(ran.status, 0);
+}
+
+// Each file's messages carry its name and its own line numbers.
+TEST(LinesRun, EachFileNumbersItsLines) {
+    const std::string first = temporary_file("first", "1000000000\nx\n");
+    const std::string second = temporary_file("second", "1000000000\ny\n");
+    const Ran ran =
+        run_in_process({"--jobs=1", first.c_str(), second.c_str()}, {-1, nullptr, 0, 0});
+    EXPECT_EQ(ran.out, "9/8/2001 21:46:40\n\n9/8/2001 21:46:40\n\n");
+    EXPECT_EQ(ran.err, "tickdate-lines: " + first + ":2: cannot convert \"x\": not a number\n" +
+                           "tickdate-lines: " + second +
+                           ":2: cannot convert \"y\": not a number\n");
+    EXPECT_EQ(ran.status, 1);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
 }
 
 // Once standard output has failed, nothing more of the input is read.
