@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline.h"
 #include "run_lines.h"
 
 #include "tickdate/batch.h"
@@ -277,12 +278,7 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
          "\n\n",
          bad_input(1, "x", "not a number") + bad_input(2, "abc", "not a number"),
          1},
-        {{},
-         "1000000000\nabc",
-         100,
-         "9/8/2001 21:46:40\n\n",
-         bad_input(2, "abc", "not a number"),
-         1},
+        {{}, "1000000000\nx", 100, "9/8/2001 21:46:40\n\n", bad_input(2, "x", "not a number"), 1},
         {{"--header", "-f", "1", "--add"},
          "t\n1000000000",
          100,
@@ -315,16 +311,17 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
     EXPECT_EQ(ran.status, 0);
 }
 
-// Each file's messages carry its name and its own line numbers.
+// Each file's messages carry its name and its own line numbers; a file's
+// buffer serves the next one.
 TEST(LinesRun, EachFileNumbersItsLines) {
     const std::string first = temporary_file("first", "1000000000\nx\n");
     const std::string second = temporary_file("second", "1000000000\ny\n");
-    const Ran ran =
-        run_in_process({"--jobs=1", first.c_str(), second.c_str()}, {-1, nullptr, 0, 0});
-    EXPECT_EQ(ran.out, "9/8/2001 21:46:40\n\n9/8/2001 21:46:40\n\n");
-    EXPECT_EQ(ran.err, "tickdate-lines: " + first + ":2: cannot convert \"x\": not a number\n" +
-                           "tickdate-lines: " + second +
-                           ":2: cannot convert \"y\": not a number\n");
+    const Ran ran = run_in_process({"--jobs=1", first.c_str(), second.c_str(), first.c_str()},
+                                   {-1, nullptr, 0, 0});
+    const std::string x = "tickdate-lines: " + first + ":2: cannot convert \"x\": not a number\n";
+    EXPECT_EQ(ran.out, "9/8/2001 21:46:40\n\n9/8/2001 21:46:40\n\n9/8/2001 21:46:40\n\n");
+    EXPECT_EQ(ran.err,
+              x + "tickdate-lines: " + second + ":2: cannot convert \"y\": not a number\n" + x);
     EXPECT_EQ(ran.status, 1);
     std::remove(first.c_str());
     std::remove(second.c_str());
@@ -344,7 +341,7 @@ TEST(LinesRun, OutputThatFailsEndsTheReading) {
     const Ran ran = run_in_process({"--jobs=1"}, {fd, nullptr, 0, 0}, full);
     EXPECT_EQ(ran.err, "tickdate-lines: cannot write standard output: No space left on device\n");
     EXPECT_EQ(ran.status, 2);
-    EXPECT_LE(lseek(fd, 0, SEEK_CUR), off_t{1} << 19);
+    EXPECT_LT(lseek(fd, 0, SEEK_CUR), static_cast<off_t>(2 * tickdate::lines::read_size));
     close(full);
     close(fd);
     std::remove(path.c_str());
