@@ -311,6 +311,34 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
     EXPECT_EQ(ran.status, 0);
 }
 
+// CSV records whose quoted fields hold line ends and quotes give the same
+// bytes wherever the reads cut them, on one thread or several: in large
+// reads the cut is found near a buffer's end, in reads of 32 bytes or
+// fewer, one to a buffer, by reading the buffer from its start.
+TEST(LinesRun, QuotedLineEndsWhereverTheReadsCut) {
+    std::string input = "note,id,stamp\n";
+    std::string expected = input;
+    for (int k = 0; input.size() < (std::size_t{3} << 18); ++k) {
+        // Text written like CSV inside a field leaves a cut near the end
+        // ambiguous, and plain text does not.
+        const std::string note =
+            k % 3 == 0 ? "\"note " + std::to_string(k) + "\nsaid \"\"" +
+                             std::string(static_cast<std::size_t>(k % 7), ',') + "\"\"\n\""
+                       : "\"plain " + std::to_string(k) + "\nnote\"";
+        input += note + "," + std::to_string(k) + ",1000000000\n";
+        expected += note + "," + std::to_string(k) + ",9/8/2001 21:46:40\n";
+    }
+    for (const std::size_t max_read : {std::size_t{1} << 18, std::size_t{33}, std::size_t{32}}) {
+        for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+            const Ran ran = run_in_process({"--csv", "-f", "stamp", jobs},
+                                           {-1, input.data(), input.size(), max_read});
+            EXPECT_TRUE(ran.out == expected) << max_read << " " << jobs;
+            EXPECT_EQ(ran.err, "") << max_read << " " << jobs;
+            EXPECT_EQ(ran.status, 0) << max_read << " " << jobs;
+        }
+    }
+}
+
 // Each file's messages carry its name and its own line numbers; a file's
 // buffer serves the next one.
 TEST(LinesRun, EachFileNumbersItsLines) {
