@@ -314,17 +314,19 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
 // CSV records whose quoted fields hold line ends and quotes give the same
 // bytes wherever the reads cut them, on one thread or several: in large
 // reads the cut is found near a buffer's end, in reads of 32 bytes or
-// fewer, one to a buffer, by reading the buffer from its start.
+// fewer, one to a buffer, by reading the buffer from its start, and in a
+// file near the end of each range the threads read.
 TEST(LinesRun, QuotedLineEndsWhereverTheReadsCut) {
     std::string input = "note,id,stamp\n";
     std::string expected = input;
     for (int k = 0; input.size() < (std::size_t{3} << 18); ++k) {
-        // Text written like CSV inside a field leaves a cut near the end
+        // Text written like CSV inside a field leaves a cut near it
         // ambiguous, and plain text does not.
-        const std::string note =
-            k % 3 == 0 ? "\"note " + std::to_string(k) + "\nsaid \"\"" +
-                             std::string(static_cast<std::size_t>(k % 7), ',') + "\"\"\n\""
-                       : "\"plain " + std::to_string(k) + "\nnote\"";
+        std::string note = "\"plain " + std::to_string(k) + "\nnote\"";
+        if (k % 3 == 0) {
+            note = "\"note " + std::to_string(k) + "\nsaid \"\"" +
+                   std::string(static_cast<std::size_t>(k % 7), ',') + "\"\"\n\"";
+        }
         input += note + "," + std::to_string(k) + ",1000000000\n";
         expected += note + "," + std::to_string(k) + ",9/8/2001 21:46:40\n";
     }
@@ -337,6 +339,16 @@ TEST(LinesRun, QuotedLineEndsWhereverTheReadsCut) {
             EXPECT_EQ(ran.status, 0) << max_read << " " << jobs;
         }
     }
+    // A file's blocks go to the threads as ranges, cut near their ends.
+    const std::string path = temporary_file("quoted", input);
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const Ran ran = run_in_process({"--csv", "-f", "stamp", "--jobs=3"}, {fd, nullptr, 0, 0});
+    EXPECT_TRUE(ran.out == expected);
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(ran.status, 0);
+    close(fd);
+    std::remove(path.c_str());
 }
 
 // Each file's messages carry its name and its own line numbers; a file's
