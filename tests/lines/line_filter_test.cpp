@@ -367,6 +367,20 @@ TEST(LinesRun, EachFileNumbersItsLines) {
     std::remove(second.c_str());
 }
 
+// Streams without a descriptor, as the fuzz target runs the command, count
+// the bytes and line ends written to them.
+TEST(LinesRun, StreamsThatOnlyCount) {
+    const std::string input = "1000000000\nx\n";
+    const char* const arguments[] = {"tickdate-lines", "--tz=EST5EDT"};
+    tickdate::lines::Streams streams{
+        {-1, input.data(), input.size(), input.size()}, {-1, 0, 0}, {-1, 0, 0}};
+    EXPECT_EQ(tickdate::lines::run_lines(2, arguments, streams), 1);
+    EXPECT_EQ(streams.out.bytes, 19u);
+    EXPECT_EQ(streams.out.line_ends, 2u);
+    EXPECT_EQ(streams.err.bytes, bad_input(2, "x", "not a number").size());
+    EXPECT_EQ(streams.err.line_ends, 1u);
+}
+
 // Once standard output has failed, nothing more of the input is read.
 TEST(LinesRun, OutputThatFailsEndsTheReading) {
     std::string input;
