@@ -285,6 +285,20 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
          "t\tt_local\n1000000000\t9/8/2001 21:46:40\n",
          "",
          0},
+        // A line skipped as too long ends its output line with the
+        // terminator of the records, and counts as failed.
+        {{},
+         huge + "\n1000000000\n",
+         std::size_t{1} << 18,
+         "\n9/8/2001 21:46:40\n",
+         bad_input(1, huge_shown, "longer than 262144 bytes"),
+         1},
+        {{"-z"},
+         huge + '\0' + "1000000000" + '\0',
+         std::size_t{1} << 18,
+         std::string(1, '\0') + "9/8/2001 21:46:40" + '\0',
+         bad_input(1, huge_shown, "longer than 262144 bytes"),
+         1},
         // A line skipped as too long and a line that is no number count
         // as two.
         {{},
