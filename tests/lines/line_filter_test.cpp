@@ -308,6 +308,21 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
          bad_input(1, huge_shown, "longer than 262144 bytes") + bad_input(2, "x", "not a number"),
          1},
     };
+    // The failed lines of a block the threads convert are added to those
+    // found here.
+    std::string many = huge + "\n";
+    std::string many_out = "\n";
+    for (int k = 0; k < 7000; ++k) {
+        many += "1000000000\n";
+        many_out += "9/8/2001 21:46:40\n";
+    }
+    many += "x\n";
+    const Ran threads =
+        run_in_process({"--jobs=3"}, {-1, many.data(), many.size(), std::size_t{1} << 18});
+    EXPECT_EQ(threads.out, many_out + "\n");
+    EXPECT_EQ(threads.err, bad_input(1, huge_shown, "longer than 262144 bytes") +
+                               bad_input(7002, "x", "not a number"));
+    EXPECT_EQ(threads.status, 1);
     for (const auto& each : cases) {
         const Ran ran = run_in_process(each.arguments,
                                        {-1, each.input.data(), each.input.size(), each.max_read});
