@@ -250,6 +250,9 @@ TEST(Lines, LongLines) {
                           "\n9/8/2001 21:46:40\n\n\n",
                           bad(1, shown, reason) + bad(3, shown, reason) + bad(4, shown, reason),
                           1},
+                         // The last line's CR makes it one byte longer than the
+                         // longest, and is no part of it.
+                         {{}, longest + "\r", "9/8/2001 21:46:40\n", "", 0},
                          {{},
                           too_long_date + "\n",
                           "\n",
@@ -328,6 +331,13 @@ TEST(Lines, OutputThatCannotBeWritten) {
         EXPECT_EQ(broken.err, "");
         EXPECT_EQ(broken.status, 128 + SIGPIPE);
     }
+    // The run ends there: the files after it are not opened.
+    const std::string first = write_file("unwritten", "1000000000\n");
+    const command::Result ended =
+        run_lines({first, temporary_path("missing")}, "", {}, Output::dev_full);
+    EXPECT_EQ(ended.err, "tickdate-lines: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(ended.status, 2);
+    std::remove(first.c_str());
     const command::Result help = run_lines({"--help"}, "", {}, Output::dev_full);
     EXPECT_EQ(help.err, "tickdate-lines: cannot write standard output: No space left on device\n");
     EXPECT_EQ(help.status, 2);
@@ -848,6 +858,57 @@ TEST(Lines, ShortReadsGiveTheSameBytes) {
         EXPECT_EQ(pieces.status, whole.status) << jobs;
     }
     std::remove(path.c_str());
+#endif
+}
+
+// The blocks converted after a thread's failed read are dropped whole: the
+// next file, converted by the threads that held them, gives its own lines
+// and messages alone.
+TEST(Lines, AFailedReadLeavesNothingToTheNextFile) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "reads cannot be made to fail on this host";
+#else
+    std::string input;
+    std::size_t lines_before_failing = 0;
+    const std::size_t failing = 300000;
+    while (input.size() < (std::size_t{2} << 20)) {
+        input += input.size() % 997 < 11 ? "x\n" : "1000000000\n";
+        lines_before_failing += input.size() <= failing ? std::size_t{1} : std::size_t{0};
+    }
+    std::string next;
+    std::string next_out;
+    while (next.size() < 200000) {
+        next += "1000000000\n";
+        next_out += "9/8/2001 21:46:40\n";
+    }
+    const std::string path = write_file("failing-before-next", input);
+    const std::string next_path = write_file("next-after-failing", next);
+    const std::string full = run_lines({"--jobs=1", path}, "").out;
+    const std::string failure = "tickdate-lines: " + path + ": Input/output error\n";
+    // Which threads hold the dropped blocks depends on their timing: three
+    // runs give each a chance.
+    for (int run = 0; run < 3; ++run) {
+        const command::Result result =
+            run_lines({"--jobs=4", path, next_path}, "",
+                      {"LD_PRELOAD=" TICKDATE_FAILING_READS,
+                       "TICKDATE_FAILING_OFFSET=" + std::to_string(failing),
+                       "ASAN_OPTIONS=verify_asan_link_order=0"});
+        EXPECT_EQ(result.status, 2);
+        // The failure comes last: no message of a line dropped with it.
+        ASSERT_GE(result.err.size(), failure.size());
+        EXPECT_EQ(result.err.substr(result.err.size() - failure.size()), failure);
+        ASSERT_GE(result.out.size(), next_out.size());
+        const std::string before = result.out.substr(0, result.out.size() - next_out.size());
+        EXPECT_TRUE(result.out.substr(before.size()) == next_out);
+        // Whole lines of the failing file's results, from its first on, none
+        // of them after the failed byte.
+        EXPECT_TRUE(before.empty() || before.back() == '\n');
+        EXPECT_TRUE(full.compare(0, before.size(), before) == 0);
+        EXPECT_LE(static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')),
+                  lines_before_failing);
+    }
+    std::remove(path.c_str());
+    std::remove(next_path.c_str());
 #endif
 }
 

@@ -134,6 +134,12 @@ TEST(Lines, CsvRecordsConvertTheirField) {
          "",
          "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
          2},
+        // The usage error ends the run: the files after it are not opened.
+        {{"--csv", "-f", "B", "-", testing::TempDir() + "tickdate_lines_no_such_file"},
+         "a,b\n1,2\n",
+         "",
+         "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
+         2},
         {{"--csv", "-f", "1"}, "", "", "", 0},
     });
 }
