@@ -289,6 +289,10 @@ bool convert_last_lines(Run& run, Reading& reading) {
         if (!go_on) {
             return written;
         }
+        // A header without a line end was the input's last record.
+        if (start == end) {
+            return written;
+        }
     }
     if (!reads_records(run.filter.options)) {
         if (!convert_line(run.filter, start, static_cast<std::size_t>(end - start),

@@ -141,6 +141,10 @@ TEST(Lines, CsvRecordsConvertTheirField) {
          "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
          2},
         {{"--csv", "-f", "1"}, "", "", "", 0},
+        // A header that is the whole input, without a line end: one record
+        // in, one out.
+        {{"--header"}, "epoch", "epoch\n", "", 0},
+        {{"--csv", "-f", "1"}, "a,b", "a,b\n", "", 0},
     });
 }
 
