@@ -1183,6 +1183,9 @@ TEST(Lines, StopSignalsLeaveWholeLines) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
                 << call << " status " << status;
             EXPECT_TRUE(whole_lines(out, full)) << call;
+            // The signal came with at most a megabyte read of seven: the
+            // run ended after the write in progress, not at its input's end.
+            EXPECT_LT(out.size(), full.size()) << call;
 
             // Standard output a file and standard input a pipe that holds
             // a first part of the lines and stays open.
