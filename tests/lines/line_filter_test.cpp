@@ -348,6 +348,10 @@ TEST(LineFilter, LongestLineAndRecord) {
     }
 }
 
+// --- The whole command in process, on POSIX hosts: descriptors, /dev/null
+// and /dev/full as a process holds them.
+#ifndef _WIN32
+
 // The lowest descriptor that is free: an open file left behind by a run
 // would hold it.
 int lowest_free_descriptor() {
@@ -619,5 +623,7 @@ TEST(LinesRun, AFileOpenedAsDescriptorZero) {
     EXPECT_EQ(ran.lowest_free, 0);
     std::remove(path.c_str());
 }
+
+#endif  // _WIN32
 
 }  // namespace
