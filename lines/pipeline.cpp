@@ -27,10 +27,9 @@ void convert_to_end(Run& run, Worker& worker) {
         if (!worker.writing) {
             {
                 std::unique_lock<std::mutex> lock(pipeline.mutex);
-                while (pipeline.written != worker.sequence || pipeline.writing) {
+                while (pipeline.written != worker.sequence) {
                     pipeline.progress.wait(lock);
                 }
-                pipeline.writing = true;
                 worker.writing = true;
                 worker.number_offset = pipeline.next_number - 1;
             }
@@ -57,18 +56,15 @@ Worker* next_to_write(Pipeline& pipeline) {
     return nullptr;
 }
 
-// Puts converted results among those waiting for their turn, and unless
-// another thread is writing, writes those whose turn has come, in order.
+// Puts converted results among those waiting for their turn, and writes
+// those whose turn has come, in order. A block's turn comes only once the
+// block before it is written, and it is taken from the waiting ones under
+// the lock, so one thread writes at a time: another finds none whose turn
+// it is.
 void write_in_turn(Run& run, Worker& converted) {
     Pipeline& pipeline = run.pipeline;
     std::unique_lock<std::mutex> lock(pipeline.mutex);
     pipeline.converted.push_back(&converted);
-    if (!converted.writing) {
-        if (pipeline.writing) {
-            return;
-        }
-        pipeline.writing = true;
-    }
     while (Worker* const worker = next_to_write(pipeline)) {
         if (!worker->writing) {
             worker->number_offset = pipeline.next_number - 1;
@@ -84,9 +80,7 @@ void write_in_turn(Run& run, Worker& converted) {
         ++pipeline.written;
         pipeline.idle.push_back(worker);
         pipeline.work_ready.notify_one();
-        pipeline.progress.notify_all();
     }
-    pipeline.writing = false;
     pipeline.progress.notify_all();
 }
 

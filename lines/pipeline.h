@@ -117,8 +117,7 @@ struct Pipeline {
     std::uint64_t written = 0;      // blocks whose results are written
     std::uint64_t next_number = 1;  // of the first line not yet written
     std::uint64_t failed_lines = 0;
-    Carry carry{};         // by the last block written
-    bool writing = false;  // a thread is writing results
+    Carry carry{};  // by the last block written
     bool closing = false;
 };
 

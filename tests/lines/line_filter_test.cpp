@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -610,6 +612,31 @@ TEST(LinesRun, OutputThatFailsEndsTheReading) {
     close(full);
     close(fd);
     std::remove(path.c_str());
+}
+
+// A block whose range of a file could not be read is reported in its turn,
+// and the results after it in that file are dropped; standard output has
+// not failed, so the run goes on to its next input.
+TEST(LinesRun, ARangeThatCouldNotBeReadIsNoFailedOutput) {
+    const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
+    tickdate::BatchTables tables{};
+    std::FILE* const out = std::tmpfile();
+    std::FILE* const err = std::tmpfile();
+    tickdate::lines::Streams streams{{-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
+    tickdate::lines::Run run{streams, Filter{&zone, &tables, &tables, Options{}, "in"}};
+    tickdate::lines::set_up_run(run, {});
+    tickdate::lines::Worker& worker = run.own;
+    for (const int read_error : {EIO, 0}) {
+        worker.out.bytes[0] = '\n';
+        worker.out.used = 1;
+        worker.read_error = read_error;
+        EXPECT_TRUE(tickdate::lines::flush(run, worker));
+        EXPECT_TRUE(run.input_failed.load());
+        EXPECT_FALSE(run.output_failed.load());
+        EXPECT_EQ(worker.out.used, 0u);
+    }
+    EXPECT_EQ(contents(out), "");
+    EXPECT_EQ(contents(err), "tickdate-lines: in: " + std::string(std::strerror(EIO)) + "\n");
 }
 
 // A file may be opened as descriptor 0 when standard input is closed; it is
