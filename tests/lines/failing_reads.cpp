@@ -2,7 +2,9 @@
 // files fail with EIO wherever they would cover the byte at the offset that
 // TICKDATE_FAILING_OFFSET gives, as a bad sector on a disk does, and ask
 // for at most TICKDATE_READ_LIMIT bytes, as a read may return fewer bytes
-// than it asked for; every other read goes on to the C library. The C
+// than it asked for; with TICKDATE_FAILING_SEEK set, makes each seek of a
+// regular file to a set offset past its start fail with EIO. Every other
+// read and seek goes on to the C library. The C
 // library's headers name its parameters with reserved names, which these
 // definitions leave alone.
 #include <dlfcn.h>
@@ -48,6 +50,20 @@ Function next_definition(const char* name) {
 }
 
 }  // namespace
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" off_t lseek64(int fd, off_t offset, int whence) {
+    static const auto real = next_definition<off_t (*)(int, off_t, int)>("lseek64");
+    static const bool failing = std::getenv("TICKDATE_FAILING_SEEK") != nullptr;
+    if (failing && whence == SEEK_SET && offset > 0 && is_regular_file(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, offset, whence);
+}
+
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
+extern "C" off_t lseek(int fd, off_t offset, int whence) { return lseek64(fd, offset, whence); }
 
 // NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" ssize_t read(int fd, void* buffer, size_t size) {

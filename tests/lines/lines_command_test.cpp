@@ -836,6 +836,40 @@ TEST(Lines, AFailedReadEndsItsFile) {
 #endif
 }
 
+// A file whose reading cannot seek on after the blocks its threads read
+// themselves: those blocks are converted, the failure is reported and ends
+// the file, and the next file is read.
+TEST(Lines, AFailedSeekEndsItsFile) {
+#ifndef TICKDATE_FAILING_READS
+    GTEST_SKIP() << "seeks cannot be made to fail on this host";
+#else
+    std::string input;
+    for (std::int64_t value = 1000000000; input.size() < (std::size_t{3} << 20); value += 997) {
+        input += std::to_string(value) + "\n";
+    }
+    const std::string path = write_file("unseekable", input);
+    const std::string next = write_file("after-unseekable", "0x4650\n");
+    const std::string full = run_lines({"--jobs=1", path}, "").out;
+    const command::Result result =
+        run_lines({"--jobs=4", path, next}, "",
+                  {"LD_PRELOAD=" TICKDATE_FAILING_READS, "TICKDATE_FAILING_SEEK=1",
+                   "ASAN_OPTIONS=verify_asan_link_order=0"});
+    EXPECT_EQ(result.err, "tickdate-lines: " + path + ": Input/output error\n");
+    EXPECT_EQ(result.status, 2);
+    const std::string tail = "1/1/1970 0:00:00\n";
+    ASSERT_GE(result.out.size(), tail.size());
+    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+    // Whole lines of the file's results, from the first on, short of its last.
+    const std::string converted = result.out.substr(0, result.out.size() - tail.size());
+    EXPECT_GT(converted.size(), 0u);
+    EXPECT_LT(converted.size(), full.size());
+    EXPECT_TRUE(full.compare(0, converted.size(), converted) == 0);
+    EXPECT_EQ(converted.back(), '\n');
+    std::remove(path.c_str());
+    std::remove(next.c_str());
+#endif
+}
+
 // Reads of a file that return fewer bytes than they ask for, as a read may:
 // the threads read their ranges in several reads, each going on where the
 // one before stopped, and the results are the bytes that whole reads give.
