@@ -225,50 +225,56 @@ std::size_t convert_plain_stamp(const Filter& filter, const char* text, std::siz
     return format_local_result(filter, local, stamp.seconds, stamp.nanoseconds, result);
 }
 
-void gather_stamps(const Filter& filter, char* cursor, char* end, StampGroup& group) {
-    group.count = 0;
-    while (group.count < group_size && cursor < end) {
-        auto* const line_end =
-            static_cast<char*>(std::memchr(cursor, '\n', static_cast<std::size_t>(end - cursor)));
-        group.ends[group.count] = line_end;
-        if (!read_plain_stamp(filter, cursor, static_cast<std::size_t>(line_end - cursor),
-                              group.stamps[group.count])) {
-            return;
-        }
-        ++group.count;
-        cursor = line_end + 1;
+namespace {
+
+// The texts of the zone's two offsets.
+OffsetTexts zone_offset_texts(const Zone& zone) {
+    // East of UTC: the zone's offset is west of it.
+    const std::int64_t standard = -std::int64_t{zone.offset_seconds()};
+    return offset_texts(static_cast<std::int32_t>(standard),
+                        static_cast<std::int32_t>(standard + zone.rule().shift));
+}
+
+struct PlainStampReader {
+    using Value = TimeStamp;
+
+    bool read(const char* text, std::size_t length, Value& stamp) const {
+        return read_plain_stamp(filter, text, length, stamp);
     }
+
+    const Filter& filter;
+};
+
+// Local times in the filter's format, with the texts of the zone's two
+// offsets worked out once a group.
+struct PlainStampWriter {
+    using Value = TimeStamp;
+
+    // The block ends where a line at a time would end it, so that the
+    // results and the messages come out together as they did.
+    static constexpr bool ends_as_single_lines_end = true;
+
+    static TimeValue seconds(const Value& stamp) { return stamp.seconds; }
+
+    explicit PlainStampWriter(const Filter& filter) : offsets(zone_offset_texts(*filter.zone)) {}
+
+    std::size_t write(const Filter& filter, const BrokenDownTime& local, const Value& stamp,
+                      char* result) const {
+        return format_result(filter, local, stamp.seconds, stamp.nanoseconds, &offsets, result);
+    }
+
+    OffsetTexts offsets;
+};
+
+}  // namespace
+
+void gather_stamps(const Filter& filter, char* cursor, char* end, StampGroup& group) {
+    gather_group(PlainStampReader{filter}, cursor, end, group);
 }
 
 void convert_stamp_group(const Filter& filter, StampGroup& group, Lines& lines, Block& out,
                          Block& messages) {
-    const std::size_t messages_room = message_room(filter);
-    for (std::size_t k = 0; k < group.count; ++k) {
-        group.converted[k] = local_time_of(*filter.zone, *filter.value_tables,
-                                           group.stamps[k].seconds, group.local[k]);
-    }
-    // East of UTC: the zone's offset is west of it.
-    const std::int64_t standard = -std::int64_t{filter.zone->offset_seconds()};
-    const OffsetTexts offsets =
-        offset_texts(static_cast<std::int32_t>(standard),
-                     static_cast<std::int32_t>(standard + filter.zone->rule().shift));
-    for (std::size_t k = 0; k < group.count; ++k) {
-        char* const line = lines.cursor;
-        const auto length = static_cast<std::size_t>(group.ends[k] - line);
-        // The block ends where a line at a time would end it, so that the
-        // results and the messages come out together as they did.
-        if (messages.capacity - messages.used < messages_room) {
-            return;
-        }
-        if (group.converted[k]) {
-            out.used += format_result(filter, group.local[k], group.stamps[k].seconds,
-                                      group.stamps[k].nanoseconds, &offsets, out.bytes + out.used);
-        } else if (!convert_line(filter, line, length, lines.number, out, messages)) {
-            ++lines.failed;
-        }
-        lines.cursor = group.ends[k] + 1;
-        ++lines.number;
-    }
+    convert_line_group<PlainStampWriter>(filter, group, lines, out, messages);
 }
 
 std::size_t format_local_result(const Filter& filter, const BrokenDownTime& local, TimeValue value,

@@ -10,9 +10,9 @@
 
 #include "item_reading.h"
 #include "line_filter.h"
+#include "line_group.h"
 #include "tickdate/timemodel.h"
 #include "time_stamp.h"
-#include "value_group.h"
 
 namespace tickdate::lines {
 
@@ -43,14 +43,8 @@ ItemResult convert_iso_item(const Filter& filter, const char* text, std::size_t 
 ItemResult convert_stamp_value(const Filter& filter, const char* text, char* result);
 
 // Lines that are each a time value alone, as convert_plain_stamp() takes
-// them, read and converted a group at a time as value_group.h's are.
-struct StampGroup {
-    char* ends[group_size];  // of each line, at its LF
-    TimeStamp stamps[group_size];
-    BrokenDownTime local[group_size];
-    bool converted[group_size];
-    std::size_t count;
-};
+// them, read and converted a group at a time.
+using StampGroup = LineGroup<TimeStamp>;
 
 // The plain stamp lines from `cursor` on, up to group_size of them, read;
 // the end of the line after them in ends[count] when it is in the group.

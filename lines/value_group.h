@@ -2,23 +2,14 @@
 #ifndef TICKDATE_LINES_VALUE_GROUP_H
 #define TICKDATE_LINES_VALUE_GROUP_H
 
-#include <cstddef>
 #include <cstdint>
 
 #include "line_filter.h"
-#include "tickdate/timemodel.h"
+#include "line_group.h"
 
 namespace tickdate::lines {
 
-inline constexpr std::size_t group_size = 64;
-
-struct ValueGroup {
-    char* ends[group_size];  // of each line, at its LF
-    std::uint32_t values[group_size];
-    BrokenDownTime local[group_size];
-    bool converted[group_size];
-    std::size_t count;
-};
+using ValueGroup = LineGroup<std::uint32_t>;
 
 // The plain value lines from `cursor` on, up to group_size of them, and
 // the end of the line after them in ends[count] when it is in the group.

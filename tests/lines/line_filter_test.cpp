@@ -84,6 +84,19 @@ public:
         return converted;
     }
 
+    // How many lines one convert_block() over `input` converts, with room
+    // for all their results and for one message.
+    std::uint64_t lines_in_first_block(const std::string& input) {
+        std::vector<char> out_bytes(tickdate::lines::output_room(filter_) + (std::size_t{1} << 20));
+        std::vector<char> message_bytes(tickdate::lines::message_room(filter_) + 2);
+        std::vector<char> bytes(input.begin(), input.end());
+        Block out{out_bytes.data(), 0, out_bytes.size()};
+        Block messages{message_bytes.data(), 0, message_bytes.size()};
+        Lines lines{bytes.data(), bytes.data() + bytes.size(), 1, 0};
+        tickdate::lines::convert_block(filter_, lines, out, messages);
+        return lines.number - 1;
+    }
+
     // convert_line() on one line without its line end.
     Converted convert_one(std::string line, std::uint64_t number) {
         std::vector<char> out_bytes(tickdate::lines::output_room(filter_));
@@ -316,6 +329,27 @@ TEST(LineFilter, GroupsGiveTheBytesOfOneLineAtATime) {
         expected += filter.convert_one(line, 1).out;
     }
     EXPECT_EQ(filter.convert(input).out, expected);
+}
+
+// Once the messages have no room for one more, a group of time stamps
+// ends the block before its next line, as a line at a time does, and a
+// group of values before its next line without a local time, the first
+// that may store a message.
+TEST(LineFilter, GroupsEndTheBlockWhenTheMessagesFill) {
+    Options milliseconds{};
+    milliseconds.unit = tickdate::TimeUnit::Milliseconds;
+    const struct {
+        Options options;
+        std::string input;
+        std::uint64_t converted;
+    } cases[] = {
+        {Options{}, "100\n1000000000\n1000000000\n100\n1000000000\n", 3},
+        {milliseconds, "100\n1000000000000\n1000000000000\n100\n1000000000000\n", 1},
+    };
+    for (const auto& each : cases) {
+        LineFilter filter(eastern, each.options);
+        EXPECT_EQ(filter.lines_in_first_block(each.input), each.converted) << each.input;
+    }
 }
 
 // A line or a record as long as a line may be converts, into a block with
