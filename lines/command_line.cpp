@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -126,38 +127,40 @@ int set_field(Streams& streams, Options& options, const char* value) {
     return -1;
 }
 
-int set_format(Streams& streams, Options& options, const std::string& value) {
-    constexpr struct {
-        const char* name;
-        TimeFormat format;
-    } formats[] = {{"tickdate", TimeFormat::Tickdate},
-                   {"iso", TimeFormat::Iso},
-                   {"iso-local", TimeFormat::IsoLocal}};
-    for (const auto& known : formats) {
-        if (value == known.name) {
-            options.format = known.format;
-            return -1;
-        }
-    }
-    return usage_error(streams,
-                       "invalid format: '" + value + "' (give tickdate, iso or iso-local)");
-}
+// A name that an option's value may be, and what it stands for.
+template <typename Value>
+struct Named {
+    const char* name;
+    Value value;
+};
 
-int set_unit(Streams& streams, Options& options, const std::string& value) {
-    constexpr struct {
-        const char* name;
-        TimeUnit unit;
-    } units[] = {{"s", TimeUnit::Seconds},
-                 {"ms", TimeUnit::Milliseconds},
-                 {"us", TimeUnit::Microseconds},
-                 {"ns", TimeUnit::Nanoseconds}};
-    for (const auto& known : units) {
+constexpr Named<TimeFormat> formats[] = {{"tickdate", TimeFormat::Tickdate},
+                                         {"iso", TimeFormat::Iso},
+                                         {"iso-local", TimeFormat::IsoLocal}};
+
+constexpr Named<TimeUnit> units[] = {{"s", TimeUnit::Seconds},
+                                     {"ms", TimeUnit::Milliseconds},
+                                     {"us", TimeUnit::Microseconds},
+                                     {"ns", TimeUnit::Nanoseconds}};
+
+// Sets `chosen` to what `value` names in `names`; for a name not there,
+// the usage error that lists them all ("give a, b or c").
+template <typename Value, std::size_t count>
+int set_named(Streams& streams, const char* option, const Named<Value> (&names)[count],
+              const std::string& value, Value& chosen) {
+    for (const Named<Value>& known : names) {
         if (value == known.name) {
-            options.unit = known.unit;
+            chosen = known.value;
             return -1;
         }
     }
-    return usage_error(streams, "invalid unit: '" + value + "' (give s, ms, us or ns)");
+    std::string listed = names[0].name;
+    for (std::size_t at = 1; at < count; ++at) {
+        listed += at + 1 == count ? " or " : ", ";
+        listed += names[at].name;
+    }
+    return usage_error(
+        streams, "invalid " + std::string(option) + ": '" + value + "' (give " + listed + ")");
 }
 
 // Sets the option of `argument` from its value; a status of 2 on a bad one.
@@ -176,9 +179,9 @@ int set_value(Streams& streams, CommandLine& parsed, const text::Argument& argum
             options.added_name = argument.value;
             break;
         case format_option:
-            return set_format(streams, options, value);
+            return set_named(streams, "format", formats, value, options.format);
         case unit_option:
-            return set_unit(streams, options, value);
+            return set_named(streams, "unit", units, value, options.unit);
         case delimiter_option:
             if (value.size() != 1) {
                 return usage_error(streams, "the delimiter must be a single byte: '" + value + "'");

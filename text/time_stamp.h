@@ -26,21 +26,6 @@ struct TimeStamp {
 
 inline constexpr std::int64_t nanoseconds_per_second = 1000000000;
 
-// How many of `unit` make a second: 1, 1000, 1000000 or 1000000000.
-constexpr std::int64_t units_per_second(TimeUnit unit) {
-    switch (unit) {
-        case TimeUnit::Milliseconds:
-            return 1000;
-        case TimeUnit::Microseconds:
-            return 1000000;
-        case TimeUnit::Nanoseconds:
-            return nanoseconds_per_second;
-        case TimeUnit::Seconds:
-            break;
-    }
-    return 1;
-}
-
 // The digits of a second's fraction that `unit` shows: 0, 3, 6 or 9.
 constexpr int fraction_digits(TimeUnit unit) {
     switch (unit) {
@@ -55,6 +40,18 @@ constexpr int fraction_digits(TimeUnit unit) {
     }
     return 0;
 }
+
+// How many of `unit` make a second, a thousand for each three digits of
+// its fraction: 1, 1000, 1000000 or 1000000000.
+constexpr std::int64_t units_per_second(TimeUnit unit) {
+    std::int64_t units = 1;
+    for (int digits = fraction_digits(unit); digits >= 3; digits -= 3) {
+        units *= 1000;
+    }
+    return units;
+}
+
+static_assert(units_per_second(TimeUnit::Nanoseconds) == nanoseconds_per_second);
 
 }  // namespace tickdate
 
