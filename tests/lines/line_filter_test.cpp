@@ -182,6 +182,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     iso.format = TimeFormat::Iso;
     Options micro{};
     micro.unit = tickdate::TimeUnit::Microseconds;
+    Options field_micro = field;
+    field_micro.unit = tickdate::TimeUnit::Microseconds;
     const struct {
         Options options;
         std::string input;
@@ -233,6 +235,11 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // seconds.
         {micro, "2001-09-08T21:46:40\n1/1/1969\n1960-01-01T00:00:00\n",
          "1000000000000000\n-1\n-1\n", "", 0},
+        // An ISO time among blanks, on its line or in its field.
+        {micro, " 2001-09-08T21:46:40 \n\t2001-09-08T21:46:40.5-04:00\t\n 2001-13-08T21:46:40 \n",
+         "1000000000000000\n1000000000500000\n\n",
+         bad(3, " 2001-13-08T21:46:40 ", "month out of range"), 1},
+        {field_micro, "a, 2001-09-08T21:46:40 ,b\n", "a,1000000000000000,b\n", "", 0},
     };
     for (const auto& each : cases) {
         LineFilter filter(eastern, each.options);
