@@ -184,6 +184,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     micro.unit = tickdate::TimeUnit::Microseconds;
     Options field_micro = field;
     field_micro.unit = tickdate::TimeUnit::Microseconds;
+    Options tsv_milli = tsv;
+    tsv_milli.unit = tickdate::TimeUnit::Milliseconds;
     const struct {
         Options options;
         std::string input;
@@ -240,6 +242,13 @@ TEST(LineFilter, LinesToOutputAndMessages) {
          "1000000000000000\n1000000000500000\n\n",
          bad(3, " 2001-13-08T21:46:40 ", "month out of range"), 1},
         {field_micro, "a, 2001-09-08T21:46:40 ,b\n", "a,1000000000000000,b\n", "", 0},
+        // A record's stamp that does not read to its end is refused, never
+        // taken for what its start would read as.
+        {tsv_milli, "1000000000123\n1000000000123x\n17000000001234567\n",
+         "9/8/2001 21:46:40.123\n\n\n",
+         bad(2, "1000000000123x", "text after the value") +
+             bad(3, "17000000001234567", "more than 32 bits"),
+         2},
     };
     for (const auto& each : cases) {
         LineFilter filter(eastern, each.options);
