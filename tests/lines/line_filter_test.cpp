@@ -186,6 +186,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     field_micro.unit = tickdate::TimeUnit::Microseconds;
     Options tsv_milli = tsv;
     tsv_milli.unit = tickdate::TimeUnit::Milliseconds;
+    Options milli{};
+    milli.unit = tickdate::TimeUnit::Milliseconds;
     const struct {
         Options options;
         std::string input;
@@ -242,6 +244,12 @@ TEST(LineFilter, LinesToOutputAndMessages) {
          "1000000000000000\n1000000000500000\n\n",
          bad(3, " 2001-13-08T21:46:40 ", "month out of range"), 1},
         {field_micro, "a, 2001-09-08T21:46:40 ,b\n", "a,1000000000000000,b\n", "", 0},
+        // A fraction that is no whole number of the unit keeps its digits,
+        // down to a nanosecond.
+        {strict, "1000000000.000000001\n", "9/8/2001 21:46:40.000000001\n", "", 0},
+        {milli, "1000000000000.000001\n1000000000001.000001\n",
+         "9/8/2001 21:46:40.000000001\n9/8/2001 21:46:40.001000001\n", "", 0},
+        {micro, "1000000000000000.001\n", "9/8/2001 21:46:40.000000001\n", "", 0},
         // A record's stamp that does not read to its end is refused, never
         // taken for what its start would read as.
         {tsv_milli, "1000000000123\n1000000000123x\n17000000001234567\n",
