@@ -270,65 +270,6 @@ std::size_t lookups_of(const Zone& zone, Readings readings, std::size_t count,
                                                    lookups);
 }
 
-// The local wall clock of counts of `per_second` units: moved by the same
-// count of seconds as their own second, which keeps the part of a second.
-// A negative count, read unsigned, has a second past every convertible one.
-template <std::int64_t per_second, int bounds>
-std::size_t wall_times_by_table(const Zone& zone, const BatchTables& tables,
-                                const std::int64_t* values, std::size_t count,
-                                std::int64_t* walls) {
-    const TableView view = view_of(tables);
-    const std::int32_t offset = zone.offset_seconds();
-    const ConvertibleSeconds convertible = convertible_seconds(offset);
-    const std::int64_t standard_move = -std::int64_t{offset} * per_second;
-    const std::int64_t daylight_move = std::int64_t{zone.rule().shift} * per_second;
-    std::size_t missing = 0;  // as in wall_seconds_by_table()
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t second = static_cast<std::uint64_t>(values[i]) / per_second;
-        std::int64_t wall = no_wall_time;
-        if (second - convertible.first <= convertible.span) {
-            const auto standard =
-                static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
-            const std::int32_t side = side_of<bounds>(view, standard);
-            wall = values[i] + standard_move +
-                   (daylight_move & -static_cast<std::int64_t>(shows_shift(side)));
-        } else {
-            ++missing;
-        }
-        walls[i] = wall;
-    }
-    return count - missing;
-}
-
-template <std::int64_t per_second>
-std::size_t wall_times_one_by_one(const Zone& zone, const std::int64_t* values, std::size_t count,
-                                  std::int64_t* walls) {
-    std::size_t converted = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = time_value_of_units<per_second>(values[i]);
-        BrokenDownTime local;
-        const bool found = local_time_of(zone, value, local);
-        walls[i] =
-            found ? values[i] + (wall_seconds_of_record(local) - value) * per_second : no_wall_time;
-        converted += found ? 1 : 0;
-    }
-    return converted;
-}
-
-template <std::int64_t per_second>
-std::size_t wall_times(const Zone& zone, const std::int64_t* values, std::size_t count,
-                       std::int64_t* walls) {
-    if (count < batch_table_threshold) {
-        return wall_times_one_by_one<per_second>(zone, values, count, walls);
-    }
-    BatchTables tables;
-    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
-        return wall_times_by_table<per_second, 4>(zone, tables, values, count, walls);
-    }
-    return wall_times_by_table<per_second, YearSides::max_bounds>(zone, tables, values, count,
-                                                                  walls);
-}
-
 template <typename Value>
 std::size_t wall_seconds_one_by_one(const Zone& zone, const Value* values, std::size_t count,
                                     std::int64_t* walls, std::int8_t* classes, std::int64_t no_wall,
@@ -405,13 +346,6 @@ std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t
                              void* lookups) noexcept {
     return lookups_of(zone, ReadingRecords{static_cast<const unsigned char*>(readings)}, count,
                       static_cast<unsigned char*>(lookups));
-}
-
-std::size_t wall_times_of_units(const Zone& zone, const std::int64_t* values, std::size_t count,
-                                std::int64_t per_second, std::int64_t* walls) noexcept {
-    return with_unit(per_second, [&](auto unit) {
-        return wall_times<decltype(unit)::value>(zone, values, count, walls);
-    });
 }
 
 std::size_t look_up_wall_times(const Zone& zone, const std::int64_t* walls, std::size_t count,
