@@ -167,27 +167,23 @@ LocalLookup lookup_of_wall(const Zone& zone, TableView placed_by, TableView show
     return lookup_of_passes(zone, value, wall, candidates, shows_earlier, shows_later);
 }
 
-template <int bounds>
-std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
-                             const BatchTables& showing, const unsigned char* readings,
-                             std::size_t count, unsigned char* lookups) {
-    const TableView placed_by = view_of(placing);
-    const TableView shown_by = view_of(showing);
-    const std::int32_t offset = zone.offset_seconds();
-    const std::int32_t shift = zone.rule().shift;
-    std::size_t missing = 0;  // as in wall_seconds_by_table()
-    for (std::size_t i = 0; i < count; ++i) {
-        const BrokenDownTime reading = loaded_reading(readings + i * sizeof(BrokenDownTime));
-        std::int64_t wall = 0;
-        LocalLookup lookup{};
-        if (wall_seconds_of_reading(reading, wall)) {
-            lookup = lookup_of_wall<bounds>(zone, placed_by, shown_by, offset, shift, wall);
-        }
-        missing += lookup.kind == LocalKind::None ? 1 : 0;
-        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
+// Where a batch of lookups gets each reading: `reading()` gives element
+// i's record for the single call, `wall()` its wall-clock second for the
+// tables' loop, and each is false where the element has no reading.
+//
+// Readings as records at `records`; the loop loads only the fields that
+// make the wall-clock second.
+struct ReadingRecords {
+    const unsigned char* records;
+
+    bool reading(std::size_t i, BrokenDownTime& reading) const {
+        std::memcpy(&reading, records + i * sizeof reading, sizeof reading);
+        return true;
     }
-    return count - missing;
-}
+    bool wall(std::size_t i, std::int64_t& wall) const {
+        return wall_seconds_of_reading(loaded_reading(records + i * sizeof(BrokenDownTime)), wall);
+    }
+};
 
 // The wall-clock second of a count of `per_second` units since 1970-01-01
 // 00:00:00 of the local clock, rounded down, when a reading of it converts:
@@ -198,10 +194,32 @@ bool convertible_wall(std::int64_t units, std::int64_t& wall) {
     return wall >= 0 && wall < days_before_year(last_convertible_year + 1) * seconds_per_day;
 }
 
-template <std::int64_t per_second, int bounds>
-std::size_t wall_lookups_by_table(const Zone& zone, const BatchTables& placing,
-                                  const BatchTables& showing, const std::int64_t* walls,
-                                  std::size_t count, unsigned char* lookups) {
+// Readings as counts of `per_second` units of the local clock at `walls`.
+template <std::int64_t per_second>
+struct WallCounts {
+    const std::int64_t* walls;
+
+    bool reading(std::size_t i, BrokenDownTime& reading) const {
+        std::int64_t wall = 0;
+        if (!convertible_wall<per_second>(walls[i], wall)) {
+            return false;
+        }
+        // The seconds field carries the whole count into the date.
+        reading = BrokenDownTime{};
+        reading.tm_sec = static_cast<std::int32_t>(wall);
+        reading.tm_mday = 1;
+        reading.tm_year = first_convertible_year - 1900;
+        return true;
+    }
+    bool wall(std::size_t i, std::int64_t& wall) const {
+        return convertible_wall<per_second>(walls[i], wall);
+    }
+};
+
+template <int bounds, typename Readings>
+std::size_t lookups_by_table(const Zone& zone, const BatchTables& placing,
+                             const BatchTables& showing, Readings readings, std::size_t count,
+                             unsigned char* lookups) {
     const TableView placed_by = view_of(placing);
     const TableView shown_by = view_of(showing);
     const std::int32_t offset = zone.offset_seconds();
@@ -210,7 +228,7 @@ std::size_t wall_lookups_by_table(const Zone& zone, const BatchTables& placing,
     for (std::size_t i = 0; i < count; ++i) {
         std::int64_t wall = 0;
         LocalLookup lookup{};
-        if (convertible_wall<per_second>(walls[i], wall)) {
+        if (readings.wall(i, wall)) {
             lookup = lookup_of_wall<bounds>(zone, placed_by, shown_by, offset, shift, wall);
         }
         missing += lookup.kind == LocalKind::None ? 1 : 0;
@@ -219,19 +237,14 @@ std::size_t wall_lookups_by_table(const Zone& zone, const BatchTables& placing,
     return count - missing;
 }
 
-template <std::int64_t per_second>
-std::size_t wall_lookups_one_by_one(const Zone& zone, const std::int64_t* walls, std::size_t count,
-                                    unsigned char* lookups) {
+template <typename Readings>
+std::size_t lookups_one_by_one(const Zone& zone, Readings readings, std::size_t count,
+                               unsigned char* lookups) {
     std::size_t found = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        std::int64_t wall = 0;
+        BrokenDownTime reading;
         LocalLookup lookup{};
-        if (convertible_wall<per_second>(walls[i], wall)) {
-            // The seconds field carries the whole count into the date.
-            BrokenDownTime reading{};
-            reading.tm_sec = static_cast<std::int32_t>(wall);
-            reading.tm_mday = 1;
-            reading.tm_year = first_convertible_year - 1900;
+        if (readings.reading(i, reading)) {
             lookup = look_up_local(zone, reading);
         }
         std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
@@ -240,79 +253,21 @@ std::size_t wall_lookups_one_by_one(const Zone& zone, const std::int64_t* walls,
     return found;
 }
 
-template <std::int64_t per_second>
-std::size_t wall_lookups(const Zone& zone, const std::int64_t* walls, std::size_t count,
-                         unsigned char* lookups) {
+template <typename Readings>
+std::size_t lookups_of(const Zone& zone, Readings readings, std::size_t count,
+                       unsigned char* lookups) {
     if (count < batch_table_threshold) {
-        return wall_lookups_one_by_one<per_second>(zone, walls, count, lookups);
+        return lookups_one_by_one(zone, readings, count, lookups);
     }
+    // Both on the stack, which a thread of another language may keep small.
     static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
     BatchTables placing;
     BatchTables showing;
     if (prepare_batch(zone, count, placing, showing) == TableLoop::FourBounds) {
-        return wall_lookups_by_table<per_second, 4>(zone, placing, showing, walls, count, lookups);
+        return lookups_by_table<4>(zone, placing, showing, readings, count, lookups);
     }
-    return wall_lookups_by_table<per_second, YearSides::max_bounds>(zone, placing, showing, walls,
-                                                                    count, lookups);
-}
-
-// The local wall clock of counts of `per_second` units: moved by the same
-// count of seconds as their own second, which keeps the part of a second.
-// A negative count, read unsigned, has a second past every convertible one.
-template <std::int64_t per_second, int bounds>
-std::size_t wall_times_by_table(const Zone& zone, const BatchTables& tables,
-                                const std::int64_t* values, std::size_t count,
-                                std::int64_t* walls) {
-    const TableView view = view_of(tables);
-    const std::int32_t offset = zone.offset_seconds();
-    const ConvertibleSeconds convertible = convertible_seconds(offset);
-    const std::int64_t standard_move = -std::int64_t{offset} * per_second;
-    const std::int64_t daylight_move = std::int64_t{zone.rule().shift} * per_second;
-    std::size_t missing = 0;  // as in wall_seconds_by_table()
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t second = static_cast<std::uint64_t>(values[i]) / per_second;
-        std::int64_t wall = no_wall_time;
-        if (second - convertible.first <= convertible.span) {
-            const auto standard =
-                static_cast<std::uint32_t>(second) - static_cast<std::uint32_t>(offset);
-            const std::int32_t side = side_of<bounds>(view, standard);
-            wall = values[i] + standard_move +
-                   (daylight_move & -static_cast<std::int64_t>(shows_shift(side)));
-        } else {
-            ++missing;
-        }
-        walls[i] = wall;
-    }
-    return count - missing;
-}
-
-template <std::int64_t per_second>
-std::size_t wall_times_one_by_one(const Zone& zone, const std::int64_t* values, std::size_t count,
-                                  std::int64_t* walls) {
-    std::size_t converted = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TimeValue value = time_value_of_units<per_second>(values[i]);
-        BrokenDownTime local;
-        const bool found = local_time_of(zone, value, local);
-        walls[i] =
-            found ? values[i] + (wall_seconds_of_record(local) - value) * per_second : no_wall_time;
-        converted += found ? 1 : 0;
-    }
-    return converted;
-}
-
-template <std::int64_t per_second>
-std::size_t wall_times(const Zone& zone, const std::int64_t* values, std::size_t count,
-                       std::int64_t* walls) {
-    if (count < batch_table_threshold) {
-        return wall_times_one_by_one<per_second>(zone, values, count, walls);
-    }
-    BatchTables tables;
-    if (prepare_batch(zone, false, count, tables) == TableLoop::FourBounds) {
-        return wall_times_by_table<per_second, 4>(zone, tables, values, count, walls);
-    }
-    return wall_times_by_table<per_second, YearSides::max_bounds>(zone, tables, values, count,
-                                                                  walls);
+    return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, readings, count,
+                                                   lookups);
 }
 
 template <typename Value>
@@ -360,19 +315,6 @@ std::size_t times_one_by_one(const Zone& zone, const unsigned char* readings, st
     return placed;
 }
 
-std::size_t lookups_one_by_one(const Zone& zone, const unsigned char* readings, std::size_t count,
-                               unsigned char* lookups) {
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        BrokenDownTime reading;
-        std::memcpy(&reading, readings + i * sizeof reading, sizeof reading);
-        const LocalLookup lookup = look_up_local(zone, reading);
-        std::memcpy(lookups + i * sizeof lookup, &lookup, sizeof lookup);
-        found += lookup.kind != LocalKind::None ? 1 : 0;
-    }
-    return found;
-}
-
 }  // namespace
 
 std::size_t wall_seconds_of_values(const Zone& zone, const TimeValue* values, std::size_t count,
@@ -402,33 +344,15 @@ std::size_t times_of_local_readings(const Zone& zone, const void* readings, std:
 
 std::size_t look_up_readings(const Zone& zone, const void* readings, std::size_t count,
                              void* lookups) noexcept {
-    const auto* bytes = static_cast<const unsigned char*>(readings);
-    auto* out = static_cast<unsigned char*>(lookups);
-    if (count < batch_table_threshold) {
-        return lookups_one_by_one(zone, bytes, count, out);
-    }
-    // Both on the stack, which a thread of another language may keep small.
-    static_assert(sizeof(BatchTables) < std::size_t{32} * 1024);
-    BatchTables placing;
-    BatchTables showing;
-    if (prepare_batch(zone, count, placing, showing) == TableLoop::FourBounds) {
-        return lookups_by_table<4>(zone, placing, showing, bytes, count, out);
-    }
-    return lookups_by_table<YearSides::max_bounds>(zone, placing, showing, bytes, count, out);
-}
-
-std::size_t wall_times_of_units(const Zone& zone, const std::int64_t* values, std::size_t count,
-                                std::int64_t per_second, std::int64_t* walls) noexcept {
-    return with_unit(per_second, [&](auto unit) {
-        return wall_times<decltype(unit)::value>(zone, values, count, walls);
-    });
+    return lookups_of(zone, ReadingRecords{static_cast<const unsigned char*>(readings)}, count,
+                      static_cast<unsigned char*>(lookups));
 }
 
 std::size_t look_up_wall_times(const Zone& zone, const std::int64_t* walls, std::size_t count,
                                std::int64_t per_second, void* lookups) noexcept {
     auto* out = static_cast<unsigned char*>(lookups);
     return with_unit(per_second, [&](auto unit) {
-        return wall_lookups<decltype(unit)::value>(zone, walls, count, out);
+        return lookups_of(zone, WallCounts<decltype(unit)::value>{walls}, count, out);
     });
 }
 

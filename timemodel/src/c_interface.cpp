@@ -1,17 +1,16 @@
 // The C interface: each function copies the caller's plain structs to the
 // C++ records and back. The records share their layout with the structs,
 // which the assertions below hold to.
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <type_traits>
 
 #include "tickdate/batch_arrays.h"
 #include "tickdate/break_down.h"
+#include "tickdate/c_arguments.h"
 #include "tickdate/environment.h"
 #include "tickdate/process_zone.h"
 #include "tickdate/timemodel.h"
@@ -93,14 +92,6 @@ static_assert(std::is_trivially_copyable_v<Zone>);
 static_assert(sizeof(Zone) <= sizeof(tickdate_zone::opaque.bytes));
 static_assert(alignof(Zone) <= alignof(tickdate_zone));
 
-// Whether the caller's pointer may be read or written as a T: not null, and
-// aligned for T, as the header asks of every pointer. A misaligned one is
-// refused as a null one is: the records are read and written in place.
-template <typename T>
-bool usable(const T* pointer) {
-    return pointer != nullptr && reinterpret_cast<std::uintptr_t>(pointer) % alignof(T) == 0;
-}
-
 // store_zone() copied a Zone into these bytes, which gives them a Zone object
 // to read in place; a C caller's copy of the struct copies that object.
 const Zone& zone_of(const tickdate_zone* zone) {
@@ -109,179 +100,6 @@ const Zone& zone_of(const tickdate_zone* zone) {
 
 void store_zone(tickdate_zone* to, const Zone& zone) {
     std::memcpy(to->opaque.bytes, &zone, sizeof zone);
-}
-
-// The bytes of one array of a batch call.
-struct Span {
-    std::uintptr_t first;
-    std::size_t bytes;
-};
-
-// `count` elements at `array`; false when the array is null and not empty,
-// misaligned, or would pass the end of the address space (or its size in
-// bytes that of a size_t). The end is checked in integers: a pointer past
-// the array would itself be undefined.
-template <typename T>
-bool span_of(const T* array, std::size_t count, Span& span) {
-    const auto first = reinterpret_cast<std::uintptr_t>(array);
-    if ((array == nullptr && count != 0) || first % alignof(T) != 0 ||
-        count > std::numeric_limits<std::size_t>::max() / sizeof(T) ||
-        count > (std::numeric_limits<std::uintptr_t>::max() - first) / sizeof(T)) {
-        return false;
-    }
-    span = {first, count * sizeof(T)};
-    return true;
-}
-
-bool overlap(const Span& a, const Span& b) {
-    return a.bytes != 0 && b.bytes != 0 && a.first < b.first + b.bytes &&
-           b.first < a.first + a.bytes;
-}
-
-// Whether a batch may run: a zone, and arrays that exist and of which no
-// output (the first `outputs` spans) overlaps the zone or any other array.
-template <std::size_t n>
-bool batch_accepted(const tickdate_zone* zone, const Span (&spans)[n], std::size_t outputs) {
-    if (!usable(zone)) {
-        return false;
-    }
-    const Span zone_span{reinterpret_cast<std::uintptr_t>(zone), sizeof *zone};
-    for (std::size_t i = 0; i < outputs; ++i) {
-        if (overlap(spans[i], zone_span)) {
-            return false;
-        }
-        for (std::size_t j = 0; j < n; ++j) {
-            if (i != j && overlap(spans[i], spans[j])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-// Whether a batch of one output array and one input array of `count`
-// elements each may run.
-template <typename Out, typename In>
-bool one_to_one_accepted(const tickdate_zone* zone, const Out* out, const In* in,
-                         std::size_t count) {
-    Span spans[2];
-    return span_of(out, count, spans[0]) && span_of(in, count, spans[1]) &&
-           batch_accepted(zone, spans, 1);
-}
-
-// The bytes from the first element of a column of `count` elements of
-// `width` bytes, `stride` apart, to the end of its last; false when they
-// would pass the end of the address space, or a column's elements overlap
-// one another.
-bool column_span(const void* column, std::size_t count, std::size_t stride, std::size_t width,
-                 Span& span) {
-    const auto first = reinterpret_cast<std::uintptr_t>(column);
-    if (count == 0) {
-        span = {first, 0};
-        return true;
-    }
-    if ((count > 1 && stride < width) ||
-        (count - 1) >
-            (std::numeric_limits<std::size_t>::max() - width) / (stride == 0 ? 1 : stride)) {
-        return false;
-    }
-    const std::size_t bytes = (count - 1) * stride + width;
-    if (bytes > std::numeric_limits<std::uintptr_t>::max() - first) {
-        return false;
-    }
-    span = {first, bytes};
-    return true;
-}
-
-// Whether two columns of one stride share a byte: where their spans meet,
-// whether an element of one starts within `width` bytes after an element
-// of the other.
-bool columns_overlap(const Span& a, std::size_t a_width, const Span& b, std::size_t b_width,
-                     std::size_t stride) {
-    if (!overlap(a, b)) {
-        return false;
-    }
-    const bool a_first = a.first <= b.first;
-    const std::size_t apart =
-        (a_first ? b.first - a.first : a.first - b.first) % (stride == 0 ? 1 : stride);
-    const std::size_t lower_width = a_first ? a_width : b_width;
-    const std::size_t upper_width = a_first ? b_width : a_width;
-    return stride == 0 || apart < lower_width || stride - apart < upper_width;
-}
-
-// One column of a batch of fields: where the caller's record names it, the
-// bytes of its type, and where the loop's record of the columns takes it.
-struct FieldColumn {
-    void* column;
-    std::size_t width;
-    unsigned char** placed;
-};
-constexpr std::size_t field_column_count = 12;
-
-std::array<FieldColumn, field_column_count> field_columns(const tickdate_field_columns& columns,
-                                                          FieldColumns& placed) {
-    return {{
-        {columns.year, sizeof(std::int16_t), &placed.year},
-        {columns.month, 1, &placed.month},
-        {columns.day, 1, &placed.day},
-        {columns.hour, 1, &placed.hour},
-        {columns.minute, 1, &placed.minute},
-        {columns.second, 1, &placed.second},
-        {columns.microsecond, sizeof(std::int32_t), &placed.microsecond},
-        {columns.nanosecond, sizeof(std::int16_t), &placed.nanosecond},
-        {columns.dayofweek, 1, &placed.dayofweek},
-        {columns.dayofyear, sizeof(std::int16_t), &placed.dayofyear},
-        {columns.is_dst, 1, &placed.is_dst},
-        {columns.utc_offset, sizeof(std::int32_t), &placed.utc_offset},
-    }};
-}
-
-// Whether any two of the columns share a byte: those of one record array
-// meet everywhere.
-bool any_columns_overlap(const Span* spans, const std::size_t* widths, std::size_t count,
-                         std::size_t stride) {
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = i + 1; j < count; ++j) {
-            if (columns_overlap(spans[i], widths[i], spans[j], widths[j], stride)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Whether a batch of fields may run, with its columns as the loop writes
-// them into `placed`.
-bool columns_accepted(const tickdate_zone* zone, const std::int64_t* values, std::size_t count,
-                      const tickdate_field_columns& columns, FieldColumns& placed) {
-    const std::array<FieldColumn, field_column_count> all = field_columns(columns, placed);
-    Span inputs[3];
-    if (!usable(zone) || !span_of(values, count, inputs[0]) || !span_of(&columns, 1, inputs[1])) {
-        return false;
-    }
-    inputs[2] = {reinterpret_cast<std::uintptr_t>(zone), sizeof *zone};
-    Span spans[field_column_count];
-    std::size_t widths[field_column_count];
-    std::size_t written = 0;
-    for (const FieldColumn& column : all) {
-        if (column.column == nullptr) {
-            continue;
-        }
-        Span& span = spans[written];
-        if (!column_span(column.column, count, columns.stride, column.width, span) ||
-            overlap(span, inputs[0]) || overlap(span, inputs[1]) || overlap(span, inputs[2])) {
-            return false;
-        }
-        widths[written++] = column.width;
-    }
-    if (any_columns_overlap(spans, widths, written, columns.stride)) {
-        return false;
-    }
-    placed.stride = columns.stride;
-    for (const FieldColumn& column : all) {
-        *column.placed = static_cast<unsigned char*>(column.column);
-    }
-    return true;
 }
 
 tickdate_clock_change c_change(const ClockChange& change) {
@@ -293,9 +111,8 @@ tickdate_clock_change c_change(const ClockChange& change) {
 
 }  // namespace tickdate
 
+using tickdate::array_argument;
 using tickdate::copied;
-using tickdate::Span;
-using tickdate::span_of;
 using tickdate::usable;
 using tickdate::zone_of;
 
@@ -304,10 +121,7 @@ namespace {
 template <typename Value>
 size_t local_times_batch(const tickdate_zone* zone, const Value* values, size_t count,
                          tickdate_broken_down_time* results, unsigned char* converted) {
-    Span spans[3];
-    if (!span_of(results, count, spans[0]) ||
-        !span_of(converted, converted == nullptr ? 0 : count, spans[1]) ||
-        !span_of(values, count, spans[2]) || !tickdate::batch_accepted(zone, spans, 2)) {
+    if (!tickdate::values_batch_accepted(zone, values, count, results, converted)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::local_times_of_values(zone_of(zone), values, count, results, converted);
@@ -316,10 +130,7 @@ size_t local_times_batch(const tickdate_zone* zone, const Value* values, size_t 
 template <typename Value>
 size_t wall_seconds_batch(const tickdate_zone* zone, const Value* values, size_t count,
                           int64_t* walls, int8_t* classes) {
-    Span spans[3];
-    if (!span_of(walls, count, spans[0]) ||
-        !span_of(classes, classes == nullptr ? 0 : count, spans[1]) ||
-        !span_of(values, count, spans[2]) || !tickdate::batch_accepted(zone, spans, 2)) {
+    if (!tickdate::values_batch_accepted(zone, values, count, walls, classes)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::wall_seconds_of_values(zone_of(zone), values, count, walls, classes,
@@ -461,8 +272,7 @@ size_t tickdate_look_up_locals(const tickdate_zone* zone, const tickdate_broken_
 
 size_t tickdate_wall_times_of_units(const tickdate_zone* zone, const int64_t* values, size_t count,
                                     int64_t units_per_second, int64_t* walls) {
-    if (!tickdate::is_batch_unit(units_per_second) ||
-        !tickdate::one_to_one_accepted(zone, walls, values, count)) {
+    if (!tickdate::units_batch_accepted(zone, values, count, units_per_second, walls)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::wall_times_of_units(zone_of(zone), values, count, units_per_second, walls);
@@ -472,8 +282,7 @@ size_t tickdate_local_fields_of_units(const tickdate_zone* zone, const int64_t* 
                                       size_t count, int64_t units_per_second,
                                       const tickdate_field_columns* columns) {
     tickdate::FieldColumns placed{};
-    if (!tickdate::is_batch_unit(units_per_second) || columns == nullptr ||
-        !tickdate::columns_accepted(zone, values, count, *columns, placed)) {
+    if (!tickdate::units_batch_accepted(zone, values, count, units_per_second, columns, placed)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::local_fields_of_units(zone_of(zone), values, count, units_per_second, placed);
@@ -481,8 +290,7 @@ size_t tickdate_local_fields_of_units(const tickdate_zone* zone, const int64_t* 
 
 size_t tickdate_look_up_wall_times(const tickdate_zone* zone, const int64_t* walls, size_t count,
                                    int64_t units_per_second, tickdate_local_lookup* lookups) {
-    if (!tickdate::is_batch_unit(units_per_second) ||
-        !tickdate::one_to_one_accepted(zone, lookups, walls, count)) {
+    if (!tickdate::units_batch_accepted(zone, walls, count, units_per_second, lookups)) {
         return TICKDATE_BATCH_REFUSED;
     }
     return tickdate::look_up_wall_times(zone_of(zone), walls, count, units_per_second, lookups);
@@ -490,8 +298,8 @@ size_t tickdate_look_up_wall_times(const tickdate_zone* zone, const int64_t* wal
 
 size_t tickdate_clock_changes(const tickdate_zone* zone, int32_t year,
                               tickdate_clock_change* changes, size_t capacity) {
-    Span spans[1];
-    if (!span_of(changes, capacity, spans[0]) || !tickdate::batch_accepted(zone, spans, 1)) {
+    const tickdate::ArrayArgument arrays[] = {array_argument(changes, capacity)};
+    if (!tickdate::batch_accepted(zone, arrays, 1)) {
         return TICKDATE_BATCH_REFUSED;
     }
     const tickdate::YearClockChanges found = tickdate::clock_changes(zone_of(zone), year);
