@@ -278,4 +278,32 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
     });
 }
 
+// The added field's default name comes from the whole record after the
+// header: none after it, an empty name, and a first record that ends only
+// past the first read of a file still see whether it holds a date.
+TEST(Lines, TheAddedNameSeesTheWholeFirstRecord) {
+    expect_cases({
+        {{"--csv", "-f", "t", "--add"}, "t\n", "t,t_local\n", "", 0},
+        {{"--csv", "-f", "2", "--add"}, "a,\n", "a,,_local\n", "", 0},
+        {{"--csv", "-f", "2", "--add"},
+         "a,\n\n",
+         "a,,_local\n\n",
+         message(2, "cannot convert \"\": no field 2"),
+         1},
+    });
+    // The first read of a file takes 256 KiB: the record after the header
+    // ends 3 bytes past it.
+    const std::string path = testing::TempDir() + "long-first-record.csv";
+    const std::string rest(262124, 'y');
+    std::ofstream(path, std::ios::binary) << "t,x\n7/4/2003 12:00:00," << rest << "\n";
+    const command::Result result = command::run_program(
+        lines_command, {"--csv", "-f", "t", "--add", path}, {}, command::Output::separate, "");
+    // The header alone, where a wrong name shows, then the whole output.
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), "t,t_value,x\n");
+    EXPECT_TRUE(result.out == "t,t_value,x\n7/4/2003 12:00:00,1057334400," + rest + "\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    std::remove(path.c_str());
+}
+
 }  // namespace
