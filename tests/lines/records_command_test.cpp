@@ -278,6 +278,26 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
     });
 }
 
+// `cases` with each input written to the file `path`, which follows the
+// arguments: a file's reads fill whole buffers of 256 KiB, so where its
+// records end in them does not hang on how a pipe hands them over. An
+// output too long to print is compared without printing it.
+void expect_file_cases(const std::string& path, const std::vector<RecordCase>& cases) {
+    for (const RecordCase& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.input;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(path);
+        const command::Result result =
+            command::run_program(lines_command, arguments, {}, command::Output::separate, "");
+        const std::string call = testing::PrintToString(c.arguments);
+        EXPECT_TRUE(result.out == c.out)
+            << call << " begins " << testing::PrintToString(result.out.substr(0, 100));
+        EXPECT_EQ(result.err, c.err) << call;
+        EXPECT_EQ(result.status, c.status) << call;
+    }
+    std::remove(path.c_str());
+}
+
 // The added field's default name comes from the whole record after the
 // header: none after it, an empty name, and a first record that ends only
 // past the first read of a file still see whether it holds a date.
@@ -291,19 +311,40 @@ TEST(Lines, TheAddedNameSeesTheWholeFirstRecord) {
          message(2, "cannot convert \"\": no field 2"),
          1},
     });
-    // The first read of a file takes 256 KiB: the record after the header
-    // ends 3 bytes past it.
-    const std::string path = testing::TempDir() + "long-first-record.csv";
+    // The record after the header ends 3 bytes past the first read.
     const std::string rest(262124, 'y');
-    std::ofstream(path, std::ios::binary) << "t,x\n7/4/2003 12:00:00," << rest << "\n";
-    const command::Result result = command::run_program(
-        lines_command, {"--csv", "-f", "t", "--add", path}, {}, command::Output::separate, "");
-    // The header alone, where a wrong name shows, then the whole output.
-    EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), "t,t_value,x\n");
-    EXPECT_TRUE(result.out == "t,t_value,x\n7/4/2003 12:00:00,1057334400," + rest + "\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-    std::remove(path.c_str());
+    expect_file_cases(testing::TempDir() + "long-first-record.csv",
+                      {{{"--csv", "-f", "t", "--add"},
+                        "t,x\n7/4/2003 12:00:00," + rest + "\n",
+                        "t,t_value,x\n7/4/2003 12:00:00,1057334400," + rest + "\n",
+                        "",
+                        0}});
+}
+
+// A record longer than a line may be that a buffer holds whole: its empty
+// result ends with the records' terminator, and a quote that the input
+// ends inside is reported too.
+TEST(Lines, LongRecordsInABuffer) {
+    using namespace std::string_literals;
+    const std::string path = testing::TempDir() + "long-records.csv";
+    const std::string at = "tickdate-lines: " + path + ":1: ";
+    const std::string too_long = "\": longer than 262144 bytes\n";
+    const std::string record = "1000000000," + std::string(300000 - 11, 'x');
+    expect_file_cases(
+        path, {
+                  {{"-z", "--csv", "--no-header", "-f", "1"},
+                   record + "\0001000000000\0"s,
+                   "\0009/8/2001 21:46:40\0"s,
+                   at + "cannot convert \"" + record.substr(0, 80) + "..." + too_long,
+                   1},
+                  // 262145 bytes, the last ones of the input.
+                  {{"--csv", "--no-header", "-f", "1"},
+                   "\"" + std::string(262144, 'x'),
+                   "\n",
+                   at + "cannot convert \"\\\"" + std::string(79, 'x') + "..." + too_long + at +
+                       "bad record: a quoted field is still open at the end of the input\n",
+                   1},
+              });
 }
 
 }  // namespace
