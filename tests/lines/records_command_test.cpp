@@ -278,10 +278,19 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
     });
 }
 
+// Whether `actual` is `expected`, printed only when it is short.
+void expect_bytes(const std::string& actual, const std::string& expected, const std::string& call) {
+    if (expected.size() < 1000) {
+        EXPECT_EQ(actual, expected) << call;
+    } else {
+        EXPECT_TRUE(actual == expected)
+            << call << " begins " << testing::PrintToString(actual.substr(0, 100));
+    }
+}
+
 // `cases` with each input written to the file `path`, which follows the
 // arguments: a file's reads fill whole buffers of 256 KiB, so where its
-// records end in them does not hang on how a pipe hands them over. An
-// output too long to print is compared without printing it.
+// records end in them does not hang on how a pipe hands them over.
 void expect_file_cases(const std::string& path, const std::vector<RecordCase>& cases) {
     for (const RecordCase& c : cases) {
         std::ofstream(path, std::ios::binary) << c.input;
@@ -290,9 +299,8 @@ void expect_file_cases(const std::string& path, const std::vector<RecordCase>& c
         const command::Result result =
             command::run_program(lines_command, arguments, {}, command::Output::separate, "");
         const std::string call = testing::PrintToString(c.arguments);
-        EXPECT_TRUE(result.out == c.out)
-            << call << " begins " << testing::PrintToString(result.out.substr(0, 100));
-        EXPECT_EQ(result.err, c.err) << call;
+        expect_bytes(result.out, c.out, call);
+        expect_bytes(result.err, c.err, call);
         EXPECT_EQ(result.status, c.status) << call;
     }
     std::remove(path.c_str());
@@ -345,6 +353,63 @@ TEST(Lines, LongRecordsInABuffer) {
                        "bad record: a quoted field is still open at the end of the input\n",
                    1},
               });
+}
+
+// Records whose results are three and four times as long as they are
+// outgrow the blocks meant for them, read in groups (the default format) or
+// one at a time (ISO 8601), among bad records and a quoted field, on one
+// thread or more.
+TEST(Lines, RecordResultsLongerThanTheirBlocks) {
+    const std::string path = testing::TempDir() + "short-records.csv";
+    for (const bool iso : {false, true}) {
+        std::string input = "t\n";
+        std::string out = "t,t_local\n";
+        std::string err;
+        const std::string result = iso ? "1970-01-01T19:00:00-05:00" : "1/1/1970 19:00:00";
+        for (int i = 0; i < 120000; ++i) {
+            const std::string field = i == 60000 ? "\"86400\"" : "86400";
+            const bool bad = i % 1000 == 999;
+            input += (bad ? "x" : field) + "\n";
+            out += bad ? "x,\n" : field + "," + result + "\n";
+            if (bad) {
+                err += "tickdate-lines: " + path + ":" + std::to_string(i + 2) +
+                       ": cannot convert \"x\": not a number\n";
+            }
+        }
+        for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+            expect_file_cases(
+                path,
+                {{{jobs, "--csv", "-f", "t", "--add", iso ? "--format=iso" : "--format=tickdate"},
+                  input,
+                  out,
+                  err,
+                  1}});
+        }
+    }
+}
+
+// A field's value converts alone, as a line of its own: a tab in it, the
+// delimiter of lines, splits nothing. A zone name that holds what CSV
+// must quote comes quoted.
+TEST(Lines, AFieldsValueConvertsAlone) {
+    using namespace std::string_literals;
+    const std::string words = "cannot convert \"86400\\tx\": more words than one item";
+    expect_cases({
+        {{"-z"}, "86400\tx\0"s, "\0"s, message(1, words), 1},
+        {{"--csv", "-f", "1"}, "t\n\"86400\tx\"\n", "t\n\n", message(2, words), 1},
+        // The CR that ends the input is no part of its last record.
+        {{"--csv", "-f", "1"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00,x\n", "", 0},
+        {{"--csv", "-f", "1", "--name", "--tz=A,B5"},
+         "t,n\n1000000000,1\n",
+         "t,n\n\"9/8/2001 20:46:40 A,B\",1\n",
+         "",
+         0},
+        {{"--csv", "-f", "1", "--add", "--name", "--tz=A\"B5"},
+         "t\n1000000000\n",
+         "t,t_local\n1000000000,\"9/8/2001 20:46:40 A\"\"B\"\n",
+         "",
+         0},
+    });
 }
 
 }  // namespace
