@@ -397,6 +397,12 @@ TEST(Lines, AFieldsValueConvertsAlone) {
     expect_cases({
         {{"-z"}, "86400\tx\0"s, "\0"s, message(1, words), 1},
         {{"--csv", "-f", "1"}, "t\n\"86400\tx\"\n", "t\n\n", message(2, words), 1},
+        // A doubled quote is one quote of the value.
+        {{"--csv", "-f", "1"},
+         "t\n\"10\"\"00\",x\n",
+         "t\n,x\n",
+         message(2, "cannot convert \"10\\\"00\": text after the value"),
+         1},
         // The CR that ends the input is no part of its last record.
         {{"--csv", "-f", "1"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00,x\n", "", 0},
         {{"--csv", "-f", "1", "--name", "--tz=A,B5"},
