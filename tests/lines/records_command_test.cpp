@@ -329,6 +329,28 @@ TEST(Lines, TheAddedNameSeesTheWholeFirstRecord) {
                         0}});
 }
 
+// The default name says whether the first record's field reads as a date
+// by its shape, digits then "/", or four digits then "-", after blanks,
+// whether or not it then converts.
+TEST(Lines, TheAddedNameTellsADateByItsShape) {
+    const auto named = [](const std::string& field, const std::string& name,
+                          const std::string& result, const std::string& reason) {
+        return RecordCase{
+            {"--csv", "-f", "t", "--add"},
+            "t\n" + field + "\n",
+            "t," + name + "\n" + field + "," + result + "\n",
+            reason.empty() ? "" : message(2, "cannot convert \"" + field + "\": " + reason),
+            reason.empty() ? 0 : 1};
+    };
+    expect_cases({
+        named(" 7/4/2003", "t_value", "1057291200", ""),
+        named("07/", "t_value", "", "text after the value"),
+        named("/4/2003", "t_local", "", "a word begins with \"-\" or \"/\""),
+        named("12-25-2003", "t_local", "", "text after the value"),
+        named("20031-07-04", "t_local", "", "text after the value"),
+    });
+}
+
 // A record longer than a line may be that a buffer holds whole: its empty
 // result ends with the records' terminator, and a quote that the input
 // ends inside is reported too.
