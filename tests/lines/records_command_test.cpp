@@ -351,6 +351,56 @@ TEST(Lines, TheAddedNameTellsADateByItsShape) {
     });
 }
 
+// Each field by its number, in records of every width, read in groups:
+// every field holds another value, so a field read for another shows.
+TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
+    const std::vector<std::vector<std::string>> records = {
+        {"86400", "172800", "259200", "345600"},
+        {"86400", "172800"},
+        {"86400", "", "259200"},
+        {"", "172800", "259200", "345600", "432000"},
+        {"1000000000", "345600", "172800", "86400"},
+    };
+    const auto date = [](const std::string& value) {
+        return value.empty() ? std::string()
+               : value == "1000000000"
+                   ? std::string("9/8/2001 21:46:40")
+                   : "1/" + std::to_string(std::stoi(value) / 86400) + "/1970 19:00:00";
+    };
+    for (const bool add : {false, true}) {
+        for (std::size_t field = 1; field <= 4; ++field) {
+            std::string input;
+            std::string out;
+            std::string err;
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                std::string record;
+                std::string result;
+                for (std::size_t k = 0; k < records[r].size(); ++k) {
+                    const std::string& value = records[r][k];
+                    const std::string separator = k == 0 ? "" : ",";
+                    record += separator + value;
+                    result += separator + (k + 1 != field ? value
+                                           : add          ? value + "," + date(value)
+                                                          : date(value));
+                }
+                input += record + "\n";
+                out += (records[r].size() < field ? record : result) + "\n";
+                if (records[r].size() < field) {
+                    err += message(
+                        static_cast<int>(r + 1),
+                        "cannot convert \"" + record + "\": no field " + std::to_string(field));
+                }
+            }
+            std::vector<std::string> arguments = {"--csv", "--no-header", "-f",
+                                                  std::to_string(field)};
+            if (add) {
+                arguments.push_back("--add=x");
+            }
+            expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
+        }
+    }
+}
+
 // A record longer than a line may be that a buffer holds whole: its empty
 // result ends with the records' terminator, and a quote that the input
 // ends inside is reported too.
