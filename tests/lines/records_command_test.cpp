@@ -401,6 +401,29 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
     }
 }
 
+// A record is read to its own end, never into what a buffer still holds
+// after it from the records before, and one without the field is passed
+// through whatever the record before left: here the last record, without
+// a line end, ends where "1," stood, and the record after "0123" has no
+// field 3 where the one before had "0123".
+TEST(Lines, ARecordEndsWhereItEnds) {
+    const std::string path = testing::TempDir() + "record-ends.csv";
+    const std::string at = "tickdate-lines: " + path + ":";
+    expect_file_cases(path, {
+                                {{"--csv", "--no-header", "-f", "2"},
+                                 "abcdefg1,x\n1,86400",
+                                 "abcdefg1,\n1,1/1/1970 19:00:00\n",
+                                 at + "1: cannot convert \"x\": not a number\n",
+                                 1},
+                                {{"--csv", "--no-header", "-f", "3"},
+                                 "x,x,0123\n1,172800\n",
+                                 "x,x,\n1,172800\n",
+                                 at + "1: cannot convert \"0123\": no local time\n" + at +
+                                     "2: cannot convert \"1,172800\": no field 3\n",
+                                 1},
+                            });
+}
+
 // A record longer than a line may be that a buffer holds whole: its empty
 // result ends with the records' terminator, and a quote that the input
 // ends inside is reported too.
