@@ -399,6 +399,12 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
             expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
         }
     }
+    // Any byte can be the delimiter, a digit too: the field ends at the first.
+    expect_cases({{{"--header", "-d", "0", "-f", "1", "--add=u"},
+                   "t\n86400\n",
+                   "t0u\n864000\n",
+                   message(2, "cannot convert \"864\": no local time"),
+                   1}});
 }
 
 // A record is read to its own end, never into what a buffer still holds
