@@ -519,4 +519,14 @@ TEST(Lines, AFieldsValueConvertsAlone) {
     });
 }
 
+// A name is looked for in a header of any shape: an empty first line
+// has no field of that name.
+TEST(Lines, ANameInAnEmptyHeader) {
+    expect_cases({{{"--csv", "-f", "B"},
+                   "\n1\n",
+                   "",
+                   "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
+                   2}});
+}
+
 }  // namespace
