@@ -288,6 +288,11 @@ void expect_bytes(const std::string& actual, const std::string& expected, const 
     }
 }
 
+// A file of this process's own, so that runs side by side never share one.
+std::string temporary_path(const std::string& name) {
+    return testing::TempDir() + "tickdate_records_" + std::to_string(getpid()) + "_" + name;
+}
+
 // `cases` with each input written to the file `path`, which follows the
 // arguments: a file's reads fill whole buffers of 256 KiB, so where its
 // records end in them does not hang on how a pipe hands them over.
@@ -321,7 +326,7 @@ TEST(Lines, TheAddedNameSeesTheWholeFirstRecord) {
     });
     // The record after the header ends 3 bytes past the first read.
     const std::string rest(262124, 'y');
-    expect_file_cases(testing::TempDir() + "long-first-record.csv",
+    expect_file_cases(temporary_path("long-first-record.csv"),
                       {{{"--csv", "-f", "t", "--add"},
                         "t,x\n7/4/2003 12:00:00," + rest + "\n",
                         "t,t_value,x\n7/4/2003 12:00:00,1057334400," + rest + "\n",
@@ -413,7 +418,7 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
 // a line end, ends where "1," stood, and the record after "0123" has no
 // field 3 where the one before had "0123".
 TEST(Lines, ARecordEndsWhereItEnds) {
-    const std::string path = testing::TempDir() + "record-ends.csv";
+    const std::string path = temporary_path("record-ends.csv");
     const std::string at = "tickdate-lines: " + path + ":";
     expect_file_cases(path, {
                                 {{"--csv", "--no-header", "-f", "2"},
@@ -435,7 +440,7 @@ TEST(Lines, ARecordEndsWhereItEnds) {
 // ends inside is reported too.
 TEST(Lines, LongRecordsInABuffer) {
     using namespace std::string_literals;
-    const std::string path = testing::TempDir() + "long-records.csv";
+    const std::string path = temporary_path("long-records.csv");
     const std::string at = "tickdate-lines: " + path + ":1: ";
     const std::string too_long = "\": longer than 262144 bytes\n";
     const std::string record = "1000000000," + std::string(300000 - 11, 'x');
@@ -461,7 +466,7 @@ TEST(Lines, LongRecordsInABuffer) {
 // one at a time (ISO 8601), among bad records and a quoted field, on one
 // thread or more.
 TEST(Lines, RecordResultsLongerThanTheirBlocks) {
-    const std::string path = testing::TempDir() + "short-records.csv";
+    const std::string path = temporary_path("short-records.csv");
     for (const bool iso : {false, true}) {
         std::string input = "t\n";
         std::string out = "t,t_local\n";
