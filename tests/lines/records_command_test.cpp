@@ -357,7 +357,9 @@ TEST(Lines, TheAddedNameTellsADateByItsShape) {
 }
 
 // Each field by its number, in records of every width, read in groups:
-// every field holds another value, so a field read for another shows.
+// every field holds another value, so a field read for another shows. With
+// quotes, every other field is quoted, and a first record of two lines
+// moves the numbers of the messages after it.
 TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
     const std::vector<std::vector<std::string>> records = {
         {"86400", "172800", "259200", "345600"},
@@ -372,36 +374,50 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
                    ? std::string("9/8/2001 21:46:40")
                    : "1/" + std::to_string(std::stoi(value) / 86400) + "/1970 19:00:00";
     };
-    for (const bool add : {false, true}) {
-        for (std::size_t field = 1; field <= 4; ++field) {
-            std::string input;
-            std::string out;
-            std::string err;
-            for (std::size_t r = 0; r < records.size(); ++r) {
-                std::string record;
-                std::string result;
-                for (std::size_t k = 0; k < records[r].size(); ++k) {
-                    const std::string& value = records[r][k];
-                    const std::string separator = k == 0 ? "" : ",";
-                    record += separator + value;
-                    result += separator + (k + 1 != field ? value
-                                           : add          ? value + "," + date(value)
-                                                          : date(value));
+    for (const bool quotes : {false, true}) {
+        std::vector<std::vector<std::string>> rows = records;
+        if (quotes) {
+            rows.insert(rows.begin(), {"86400", "172800", "259200", "345600", "x\ny"});
+        }
+        for (const bool add : {false, true}) {
+            for (std::size_t field = 1; field <= 4; ++field) {
+                std::string input;
+                std::string out;
+                std::string err;
+                int line = 1;
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    std::string record;
+                    std::string result;
+                    for (std::size_t k = 0; k < rows[r].size(); ++k) {
+                        const std::string& value = rows[r][k];
+                        const bool quoted =
+                            quotes && ((r + k) % 2 == 0 || value.find('\n') != std::string::npos);
+                        const std::string text = quoted ? "\"" + value + "\"" : value;
+                        const std::string separator = k == 0 ? "" : ",";
+                        record += separator + text;
+                        result += separator + (k + 1 != field ? text
+                                               : add          ? text + "," + date(value)
+                                                              : date(value));
+                    }
+                    input += record + "\n";
+                    out += (rows[r].size() < field ? record : result) + "\n";
+                    if (rows[r].size() < field) {
+                        std::string shown;
+                        for (const char c : record) {
+                            shown += c == '"' ? std::string("\\\"") : std::string(1, c);
+                        }
+                        err += message(line, "cannot convert \"" + shown + "\": no field " +
+                                                 std::to_string(field));
+                    }
+                    line += r == 0 && quotes ? 2 : 1;
                 }
-                input += record + "\n";
-                out += (records[r].size() < field ? record : result) + "\n";
-                if (records[r].size() < field) {
-                    err += message(
-                        static_cast<int>(r + 1),
-                        "cannot convert \"" + record + "\": no field " + std::to_string(field));
+                std::vector<std::string> arguments = {"--csv", "--no-header", "-f",
+                                                      std::to_string(field)};
+                if (add) {
+                    arguments.push_back("--add=x");
                 }
+                expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
             }
-            std::vector<std::string> arguments = {"--csv", "--no-header", "-f",
-                                                  std::to_string(field)};
-            if (add) {
-                arguments.push_back("--add=x");
-            }
-            expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
         }
     }
     // Any byte can be the delimiter, a digit too: the field ends at the first.
