@@ -280,7 +280,7 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
 
 // Whether `actual` is `expected`, printed only when it is short.
 void expect_bytes(const std::string& actual, const std::string& expected, const std::string& call) {
-    if (expected.size() < 1000) {
+    if (expected.size() < 1000 && actual.size() < 1000) {
         EXPECT_EQ(actual, expected) << call;
     } else {
         EXPECT_TRUE(actual == expected)
@@ -451,6 +451,32 @@ TEST(Lines, ARecordEndsWhereItEnds) {
                             });
 }
 
+// The last record of a file, begun in its first read of 256 KiB and ended
+// in its second, without a line end, is read to its end, not into the
+// "1234" that the first read left after it.
+TEST(Lines, ALastRecordAcrossTwoReads) {
+    std::string input = "abcdefg1234\n";
+    std::string out = "abcdefg1234\n";
+    for (int i = 0; i < 32758; ++i) {
+        input += "1,86400\n";
+        out += "1,1/1/1970 19:00:00\n";
+    }
+    for (int i = 0; i < 7; ++i) {
+        input += "1,864000\n";
+        out += "1,1/10/1970 19:00:00\n";
+    }
+    input += "1,86400";
+    out += "1,1/1/1970 19:00:00\n";
+    ASSERT_EQ(input.size(), (std::size_t{1} << 18) + 2);
+    const std::string path = temporary_path("two-reads.csv");
+    expect_file_cases(
+        path, {{{"--jobs=1", "--csv", "--no-header", "-f", "2"},
+                input,
+                out,
+                "tickdate-lines: " + path + ":1: cannot convert \"abcdefg1234\": no field 2\n",
+                1}});
+}
+
 // A record longer than a line may be that a buffer holds whole: its empty
 // result ends with the records' terminator, and a quote that the input
 // ends inside is reported too.
@@ -548,6 +574,20 @@ TEST(Lines, ANameInAnEmptyHeader) {
                    "",
                    "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
                    2}});
+}
+
+// A group of records that each give a message, after enough messages to
+// all but fill their block.
+TEST(Lines, ManyRecordsWithMessages) {
+    std::string input;
+    std::string out;
+    std::string err;
+    for (int i = 1; i <= 3000; ++i) {
+        input += "1\n";
+        out += "\n";
+        err += message(i, "cannot convert \"1\": no local time");
+    }
+    expect_cases({{{"--csv", "--no-header", "-f", "1"}, input, out, err, 1}});
 }
 
 }  // namespace
