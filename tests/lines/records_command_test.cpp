@@ -350,7 +350,7 @@ TEST(Lines, TheAddedNameTellsADateByItsShape) {
     expect_cases({
         named(" 7/4/2003", "t_value", "1057291200", ""),
         named("07/", "t_value", "", "text after the value"),
-        named("/4/2003", "t_local", "", "a word begins with \"-\" or \"/\""),
+        named("/4/2003", "t_local", "", R"(a word begins with "-" or "/")"),
         named("12-25-2003", "t_local", "", "text after the value"),
         named("20031-07-04", "t_local", "", "text after the value"),
     });
@@ -395,9 +395,10 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
                         const std::string text = quoted ? "\"" + value + "\"" : value;
                         const std::string separator = k == 0 ? "" : ",";
                         record += separator + text;
-                        result += separator + (k + 1 != field ? text
-                                               : add          ? text + "," + date(value)
-                                                              : date(value));
+                        result += separator;
+                        result += k + 1 != field ? text
+                                  : add          ? text + "," + date(value)
+                                                 : date(value);
                     }
                     input += record + "\n";
                     out += (rows[r].size() < field ? record : result) + "\n";
@@ -414,7 +415,7 @@ TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
                 std::vector<std::string> arguments = {"--csv", "--no-header", "-f",
                                                       std::to_string(field)};
                 if (add) {
-                    arguments.push_back("--add=x");
+                    arguments.emplace_back("--add=x");
                 }
                 expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
             }
@@ -497,7 +498,7 @@ TEST(Lines, LongRecordsInABuffer) {
                   {{"--csv", "--no-header", "-f", "1"},
                    "\"" + std::string(262144, 'x'),
                    "\n",
-                   at + "cannot convert \"\\\"" + std::string(79, 'x') + "..." + too_long + at +
+                   at + R"(cannot convert "\")" + std::string(79, 'x') + "..." + too_long + at +
                        "bad record: a quoted field is still open at the end of the input\n",
                    1},
               });
@@ -518,7 +519,9 @@ TEST(Lines, RecordResultsLongerThanTheirBlocks) {
             const std::string field = i == 60000 ? "\"86400\"" : "86400";
             const bool bad = i % 1000 == 999;
             input += (bad ? "x" : field) + "\n";
-            out += bad ? "x,\n" : field + "," + result + "\n";
+            out += bad ? "x," : field + ",";
+            out += bad ? "" : result;
+            out += "\n";
             if (bad) {
                 err += "tickdate-lines: " + path + ":" + std::to_string(i + 2) +
                        ": cannot convert \"x\": not a number\n";
@@ -541,7 +544,7 @@ TEST(Lines, RecordResultsLongerThanTheirBlocks) {
 // must quote comes quoted.
 TEST(Lines, AFieldsValueConvertsAlone) {
     using namespace std::string_literals;
-    const std::string words = "cannot convert \"86400\\tx\": more words than one item";
+    const std::string words = R"(cannot convert "86400\tx": more words than one item)";
     expect_cases({
         {{"-z"}, "86400\tx\0"s, "\0"s, message(1, words), 1},
         {{"--csv", "-f", "1"}, "t\n\"86400\tx\"\n", "t\n\n", message(2, words), 1},
@@ -549,7 +552,7 @@ TEST(Lines, AFieldsValueConvertsAlone) {
         {{"--csv", "-f", "1"},
          "t\n\"10\"\"00\",x\n",
          "t\n,x\n",
-         message(2, "cannot convert \"10\\\"00\": text after the value"),
+         message(2, R"(cannot convert "10\"00": text after the value)"),
          1},
         // The CR that ends the input is no part of its last record.
         {{"--csv", "-f", "1"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00,x\n", "", 0},
