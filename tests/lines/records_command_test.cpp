@@ -353,7 +353,14 @@ TEST(Lines, TheAddedNameTellsADateByItsShape) {
         named("/4/2003", "t_local", "", R"(a word begins with "-" or "/")"),
         named("12-25-2003", "t_local", "", "text after the value"),
         named("20031-07-04", "t_local", "", "text after the value"),
+        named("  2003-07-04", "t_value", "", "a part of the date or time is missing"),
     });
+    // A delimiter after the digits is no part of the value.
+    expect_cases({{{"--header", "-d", "/", "-f", "1", "--add"},
+                   "t\n86400/x\n",
+                   "t/t_local\n86400/1/1/1970 19:00:00/x\n",
+                   "",
+                   0}});
 }
 
 // Each field by its number, in records of every width, read in groups:
