@@ -278,4 +278,326 @@ TEST(Lines, UnitsFormatsAndIsoTimes) {
     });
 }
 
+// Whether `actual` is `expected`, printed only when it is short.
+void expect_bytes(const std::string& actual, const std::string& expected, const std::string& call) {
+    if (expected.size() < 1000 && actual.size() < 1000) {
+        EXPECT_EQ(actual, expected) << call;
+    } else {
+        EXPECT_TRUE(actual == expected)
+            << call << " begins " << testing::PrintToString(actual.substr(0, 100));
+    }
+}
+
+// A file of this process's own, so that runs side by side never share one.
+std::string temporary_path(const std::string& name) {
+    return testing::TempDir() + "tickdate_records_" + std::to_string(getpid()) + "_" + name;
+}
+
+// `cases` with each input written to the file `path`, which follows the
+// arguments: a file's reads fill whole buffers of 256 KiB, so where its
+// records end in them does not hang on how a pipe hands them over.
+void expect_file_cases(const std::string& path, const std::vector<RecordCase>& cases) {
+    for (const RecordCase& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.input;
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(path);
+        const command::Result result =
+            command::run_program(lines_command, arguments, {}, command::Output::separate, "");
+        const std::string call = testing::PrintToString(c.arguments);
+        expect_bytes(result.out, c.out, call);
+        expect_bytes(result.err, c.err, call);
+        EXPECT_EQ(result.status, c.status) << call;
+    }
+    std::remove(path.c_str());
+}
+
+// The added field's default name comes from the whole record after the
+// header: none after it, an empty name, and a first record that ends only
+// past the first read of a file still see whether it holds a date.
+TEST(Lines, TheAddedNameSeesTheWholeFirstRecord) {
+    expect_cases({
+        {{"--csv", "-f", "t", "--add"}, "t\n", "t,t_local\n", "", 0},
+        {{"--csv", "-f", "2", "--add"}, "a,\n", "a,,_local\n", "", 0},
+        {{"--csv", "-f", "2", "--add"},
+         "a,\n\n",
+         "a,,_local\n\n",
+         message(2, "cannot convert \"\": no field 2"),
+         1},
+    });
+    // The record after the header ends 3 bytes past the first read.
+    const std::string rest(262124, 'y');
+    expect_file_cases(temporary_path("long-first-record.csv"),
+                      {{{"--csv", "-f", "t", "--add"},
+                        "t,x\n7/4/2003 12:00:00," + rest + "\n",
+                        "t,t_value,x\n7/4/2003 12:00:00,1057334400," + rest + "\n",
+                        "",
+                        0}});
+}
+
+// The default name says whether the first record's field reads as a date
+// by its shape, digits then "/", or four digits then "-", after blanks,
+// whether or not it then converts.
+TEST(Lines, TheAddedNameTellsADateByItsShape) {
+    const auto named = [](const std::string& field, const std::string& name,
+                          const std::string& result, const std::string& reason) {
+        return RecordCase{
+            {"--csv", "-f", "t", "--add"},
+            "t\n" + field + "\n",
+            "t," + name + "\n" + field + "," + result + "\n",
+            reason.empty() ? "" : message(2, "cannot convert \"" + field + "\": " + reason),
+            reason.empty() ? 0 : 1};
+    };
+    expect_cases({
+        named(" 7/4/2003", "t_value", "1057291200", ""),
+        named("07/", "t_value", "", "text after the value"),
+        named("/4/2003", "t_local", "", R"(a word begins with "-" or "/")"),
+        named("12-25-2003", "t_local", "", "text after the value"),
+        named("20031-07-04", "t_local", "", "text after the value"),
+        named("  2003-07-04", "t_value", "", "a part of the date or time is missing"),
+    });
+    // A delimiter after the digits is no part of the value.
+    expect_cases({{{"--header", "-d", "/", "-f", "1", "--add"},
+                   "t\n86400/x\n",
+                   "t/t_local\n86400/1/1/1970 19:00:00/x\n",
+                   "",
+                   0}});
+}
+
+// Each field by its number, in records of every width, read in groups:
+// every field holds another value, so a field read for another shows. With
+// quotes, every other field is quoted, and a first record of two lines
+// moves the numbers of the messages after it.
+TEST(Lines, EachFieldOfRecordsOfEveryWidth) {
+    const std::vector<std::vector<std::string>> records = {
+        {"86400", "172800", "259200", "345600"},
+        {"86400", "172800"},
+        {"86400", "", "259200"},
+        {"", "172800", "259200", "345600", "432000"},
+        {"1000000000", "345600", "172800", "86400"},
+    };
+    const auto date = [](const std::string& value) {
+        return value.empty() ? std::string()
+               : value == "1000000000"
+                   ? std::string("9/8/2001 21:46:40")
+                   : "1/" + std::to_string(std::stoi(value) / 86400) + "/1970 19:00:00";
+    };
+    for (const bool quotes : {false, true}) {
+        std::vector<std::vector<std::string>> rows = records;
+        if (quotes) {
+            rows.insert(rows.begin(), {"86400", "172800", "259200", "345600", "x\ny"});
+        }
+        for (const bool add : {false, true}) {
+            for (std::size_t field = 1; field <= 4; ++field) {
+                std::string input;
+                std::string out;
+                std::string err;
+                int line = 1;
+                for (std::size_t r = 0; r < rows.size(); ++r) {
+                    std::string record;
+                    std::string result;
+                    for (std::size_t k = 0; k < rows[r].size(); ++k) {
+                        const std::string& value = rows[r][k];
+                        const bool quoted =
+                            quotes && ((r + k) % 2 == 0 || value.find('\n') != std::string::npos);
+                        const std::string text = quoted ? "\"" + value + "\"" : value;
+                        const std::string separator = k == 0 ? "" : ",";
+                        record += separator + text;
+                        result += separator;
+                        result += k + 1 != field ? text
+                                  : add          ? text + "," + date(value)
+                                                 : date(value);
+                    }
+                    input += record + "\n";
+                    out += (rows[r].size() < field ? record : result) + "\n";
+                    if (rows[r].size() < field) {
+                        std::string shown;
+                        for (const char c : record) {
+                            shown += c == '"' ? std::string("\\\"") : std::string(1, c);
+                        }
+                        err += message(line, "cannot convert \"" + shown + "\": no field " +
+                                                 std::to_string(field));
+                    }
+                    line += r == 0 && quotes ? 2 : 1;
+                }
+                std::vector<std::string> arguments = {"--csv", "--no-header", "-f",
+                                                      std::to_string(field)};
+                if (add) {
+                    arguments.emplace_back("--add=x");
+                }
+                expect_cases({{arguments, input, out, err, err.empty() ? 0 : 1}});
+            }
+        }
+    }
+    // Any byte can be the delimiter, a digit too: the field ends at the first.
+    expect_cases({{{"--header", "-d", "0", "-f", "1", "--add=u"},
+                   "t\n86400\n",
+                   "t0u\n864000\n",
+                   message(2, "cannot convert \"864\": no local time"),
+                   1}});
+}
+
+// A record is read to its own end, never into what a buffer still holds
+// after it from the records before, and one without the field is passed
+// through whatever the record before left: here the last record, without
+// a line end, ends where "1," stood, and the record after "0123" has no
+// field 3 where the one before had "0123".
+TEST(Lines, ARecordEndsWhereItEnds) {
+    const std::string path = temporary_path("record-ends.csv");
+    const std::string at = "tickdate-lines: " + path + ":";
+    expect_file_cases(path, {
+                                {{"--csv", "--no-header", "-f", "2"},
+                                 "abcdefg1,x\n1,86400",
+                                 "abcdefg1,\n1,1/1/1970 19:00:00\n",
+                                 at + "1: cannot convert \"x\": not a number\n",
+                                 1},
+                                {{"--csv", "--no-header", "-f", "3"},
+                                 "x,x,0123\n1,172800\n",
+                                 "x,x,\n1,172800\n",
+                                 at + "1: cannot convert \"0123\": no local time\n" + at +
+                                     "2: cannot convert \"1,172800\": no field 3\n",
+                                 1},
+                            });
+}
+
+// The last record of a file, begun in its first read of 256 KiB and ended
+// in its second, without a line end, is read to its end, not into the
+// "1234" that the first read left after it.
+TEST(Lines, ALastRecordAcrossTwoReads) {
+    std::string input = "abcdefg1234\n";
+    std::string out = "abcdefg1234\n";
+    for (int i = 0; i < 32758; ++i) {
+        input += "1,86400\n";
+        out += "1,1/1/1970 19:00:00\n";
+    }
+    for (int i = 0; i < 7; ++i) {
+        input += "1,864000\n";
+        out += "1,1/10/1970 19:00:00\n";
+    }
+    input += "1,86400";
+    out += "1,1/1/1970 19:00:00\n";
+    ASSERT_EQ(input.size(), (std::size_t{1} << 18) + 2);
+    const std::string path = temporary_path("two-reads.csv");
+    expect_file_cases(
+        path, {{{"--jobs=1", "--csv", "--no-header", "-f", "2"},
+                input,
+                out,
+                "tickdate-lines: " + path + ":1: cannot convert \"abcdefg1234\": no field 2\n",
+                1}});
+}
+
+// A record longer than a line may be that a buffer holds whole: its empty
+// result ends with the records' terminator, and a quote that the input
+// ends inside is reported too.
+TEST(Lines, LongRecordsInABuffer) {
+    using namespace std::string_literals;
+    const std::string path = temporary_path("long-records.csv");
+    const std::string at = "tickdate-lines: " + path + ":1: ";
+    const std::string too_long = "\": longer than 262144 bytes\n";
+    const std::string record = "1000000000," + std::string(300000 - 11, 'x');
+    expect_file_cases(
+        path, {
+                  {{"-z", "--csv", "--no-header", "-f", "1"},
+                   record + "\0001000000000\0"s,
+                   "\0009/8/2001 21:46:40\0"s,
+                   at + "cannot convert \"" + record.substr(0, 80) + "..." + too_long,
+                   1},
+                  // 262145 bytes, the last ones of the input.
+                  {{"--csv", "--no-header", "-f", "1"},
+                   "\"" + std::string(262144, 'x'),
+                   "\n",
+                   at + R"(cannot convert "\")" + std::string(79, 'x') + "..." + too_long + at +
+                       "bad record: a quoted field is still open at the end of the input\n",
+                   1},
+              });
+}
+
+// Records whose results are three and four times as long as they are
+// outgrow the blocks meant for them, read in groups (the default format) or
+// one at a time (ISO 8601), among bad records and a quoted field, on one
+// thread or more.
+TEST(Lines, RecordResultsLongerThanTheirBlocks) {
+    const std::string path = temporary_path("short-records.csv");
+    for (const bool iso : {false, true}) {
+        std::string input = "t\n";
+        std::string out = "t,t_local\n";
+        std::string err;
+        const std::string result = iso ? "1970-01-01T19:00:00-05:00" : "1/1/1970 19:00:00";
+        for (int i = 0; i < 120000; ++i) {
+            const std::string field = i == 60000 ? "\"86400\"" : "86400";
+            const bool bad = i % 1000 == 999;
+            input += (bad ? "x" : field) + "\n";
+            out += bad ? "x," : field + ",";
+            out += bad ? "" : result;
+            out += "\n";
+            if (bad) {
+                err += "tickdate-lines: " + path + ":" + std::to_string(i + 2) +
+                       ": cannot convert \"x\": not a number\n";
+            }
+        }
+        for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+            expect_file_cases(
+                path,
+                {{{jobs, "--csv", "-f", "t", "--add", iso ? "--format=iso" : "--format=tickdate"},
+                  input,
+                  out,
+                  err,
+                  1}});
+        }
+    }
+}
+
+// A field's value converts alone, as a line of its own: a tab in it, the
+// delimiter of lines, splits nothing. A zone name that holds what CSV
+// must quote comes quoted.
+TEST(Lines, AFieldsValueConvertsAlone) {
+    using namespace std::string_literals;
+    const std::string words = R"(cannot convert "86400\tx": more words than one item)";
+    expect_cases({
+        {{"-z"}, "86400\tx\0"s, "\0"s, message(1, words), 1},
+        {{"--csv", "-f", "1"}, "t\n\"86400\tx\"\n", "t\n\n", message(2, words), 1},
+        // A doubled quote is one quote of the value.
+        {{"--csv", "-f", "1"},
+         "t\n\"10\"\"00\",x\n",
+         "t\n,x\n",
+         message(2, R"(cannot convert "10\"00": text after the value)"),
+         1},
+        // The CR that ends the input is no part of its last record.
+        {{"--csv", "-f", "1"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00,x\n", "", 0},
+        {{"--csv", "-f", "1", "--name", "--tz=A,B5"},
+         "t,n\n1000000000,1\n",
+         "t,n\n\"9/8/2001 20:46:40 A,B\",1\n",
+         "",
+         0},
+        {{"--csv", "-f", "1", "--add", "--name", "--tz=A\"B5"},
+         "t\n1000000000\n",
+         "t,t_local\n1000000000,\"9/8/2001 20:46:40 A\"\"B\"\n",
+         "",
+         0},
+    });
+}
+
+// A name is looked for in a header of any shape: an empty first line
+// has no field of that name.
+TEST(Lines, ANameInAnEmptyHeader) {
+    expect_cases({{{"--csv", "-f", "B"},
+                   "\n1\n",
+                   "",
+                   "tickdate-lines: -:1: the header has no field \"B\"\n" + try_help,
+                   2}});
+}
+
+// A group of records that each give a message, after enough messages to
+// all but fill their block.
+TEST(Lines, ManyRecordsWithMessages) {
+    std::string input;
+    std::string out;
+    std::string err;
+    for (int i = 1; i <= 3000; ++i) {
+        input += "1\n";
+        out += "\n";
+        err += message(i, "cannot convert \"1\": no local time");
+    }
+    expect_cases({{{"--csv", "--no-header", "-f", "1"}, input, out, err, 1}});
+}
+
 }  // namespace
