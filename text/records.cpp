@@ -18,12 +18,16 @@ RecordSpan found(std::size_t length, std::size_t next, bool flawed) {
 }
 
 // The bytes end before the record does: more are needed, or, at the end of
-// the input, the record ends with them.
-RecordSpan record_at_end(std::size_t start, std::size_t size, bool input_ends, bool flawed) {
+// the input, the record ends with them. A CR that ends the input there is
+// the start of the CR LF that never came, as a last line's is, so the
+// record is the same on every route.
+RecordSpan record_at_end(const char* buffer, std::size_t start, std::size_t size,
+                         const RecordSyntax& syntax, bool input_ends, bool flawed) {
     if (!input_ends) {
         return {RecordEnd::NeedsMore, size - start, size, flawed};
     }
-    return found(size - start, size, flawed);
+    const bool cr = syntax.terminator == '\n' && size > start && buffer[size - 1] == '\r';
+    return found(size - start - (cr ? 1 : 0), size, flawed);
 }
 
 // What after_closing_quote() gives for a quoted field still open at the
@@ -68,8 +72,8 @@ RecordSpan read_quoted_record(const char* buffer, std::size_t size, std::size_t 
                     input_ends ? RecordEnd::UnterminatedQuote : RecordEnd::NeedsMore;
                 return {end, size - start, size, flawed};
             }
-            if (at == size || (crlf && buffer[at] == '\r' && at + 1 == size && !input_ends)) {
-                return record_at_end(start, size, input_ends, flawed);
+            if (at == size || (crlf && buffer[at] == '\r' && at + 1 == size)) {
+                return record_at_end(buffer, start, size, syntax, input_ends, flawed);
             }
             if (buffer[at] == terminator) {
                 return found(at - start, at + 1, flawed);
@@ -83,7 +87,7 @@ RecordSpan read_quoted_record(const char* buffer, std::size_t size, std::size_t 
             ++at;
         }
         if (at == size) {
-            return record_at_end(start, size, input_ends, flawed);
+            return record_at_end(buffer, start, size, syntax, input_ends, flawed);
         }
         if (buffer[at] == syntax.separator) {
             ++at;
@@ -110,7 +114,7 @@ RecordSpan find_record_end(const char* buffer, std::size_t size, std::size_t sta
         return span;
     }
     if (end == nullptr) {
-        return record_at_end(start, size, input_ends, false);
+        return record_at_end(buffer, start, size, syntax, input_ends, false);
     }
     const bool cr = syntax.terminator == '\n' && line > 0 && record[line - 1] == '\r';
     return found(line - (cr ? 1 : 0), start + line + 1, false);

@@ -64,7 +64,8 @@ struct RecordSpan {
 
 // The record that starts at `start` of the `size` bytes at `buffer`.
 // `input_ends` says that no bytes follow these: a record then ends at the
-// end of the bytes too, and an open quote there is UnterminatedQuote. A
+// end of the bytes too, without a CR that ends them (the start of a CR LF
+// cut off), and an open quote there is UnterminatedQuote. A
 // record without any quote takes two memchr() passes; one with quotes is
 // read byte by byte from its start, so after NeedsMore the caller reads
 // it again from `start` with more bytes.

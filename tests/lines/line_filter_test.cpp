@@ -573,11 +573,12 @@ TEST(LinesRun, InputsInReadsOfASetSize) {
         EXPECT_EQ(ran.status, each.status) << each.input.substr(0, 20);
     }
     // A header as long as a line may be, and its CR, waits for its line
-    // end as a header, not as data.
+    // end as a header, not as data; the input's end is its line end then,
+    // the CR its start, as a CR LF's CR is.
     const std::string header = "epoch" + std::string(262144 - 5, ' ') + "\r";
     const Ran ran =
         run_in_process({"--header"}, {-1, header.data(), header.size(), std::size_t{1} << 18});
-    EXPECT_EQ(ran.out.substr(0, header.size() + 1), header + "\n");
+    EXPECT_EQ(ran.out, header.substr(0, header.size() - 1) + "\n");
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(ran.status, 0);
 }

@@ -561,8 +561,16 @@ TEST(Lines, AFieldsValueConvertsAlone) {
          "t\n,x\n",
          message(2, R"(cannot convert "10\"00": text after the value)"),
          1},
-        // The CR that ends the input is no part of its last record.
+        // The CR that ends the input is no part of its last record, on
+        // every route, quoted or not.
         {{"--csv", "-f", "1"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00,x\n", "", 0},
+        {{"--csv", "-f", "1", "--format=iso"},
+         "t\n86400,x\r",
+         "t\n1970-01-01T19:00:00-05:00,x\n",
+         "",
+         0},
+        {{"--csv", "-f", "1", "--name"}, "t\n86400,x\r", "t\n1/1/1970 19:00:00 EST,x\n", "", 0},
+        {{"--csv", "-f", "2"}, "t\n86400,\"86400\"\r", "t\n86400,1/1/1970 19:00:00\n", "", 0},
         {{"--csv", "-f", "1", "--name", "--tz=A,B5"},
          "t,n\n1000000000,1\n",
          "t,n\n\"9/8/2001 20:46:40 A,B\",1\n",

@@ -43,7 +43,7 @@ const std::vector<EndCase> csv_end_cases = {
     {"\r\n", false, RecordEnd::Found, 0, 2, false},
     {"a,b", false, RecordEnd::NeedsMore, 3, 3, false},
     {"a,b", true, RecordEnd::Found, 3, 3, false},
-    {"a,b\r", true, RecordEnd::Found, 4, 4, false},
+    {"a,b\r", true, RecordEnd::Found, 3, 4, false},  // the CR of a line end that never came
     {"", false, RecordEnd::NeedsMore, 0, 0, false},
     {"", true, RecordEnd::EndOfInput, 0, 0, false},
     {"\"a\nb\",c\nd", false, RecordEnd::Found, 7, 8, false},
@@ -55,7 +55,7 @@ const std::vector<EndCase> csv_end_cases = {
     {R"("a")", false, RecordEnd::NeedsMore, 3, 3, false},  // "" or the end: the next byte says
     {R"("a")", true, RecordEnd::Found, 3, 3, false},
     {"\"a\"\r", false, RecordEnd::NeedsMore, 4, 4, false},
-    {"\"a\"\r", true, RecordEnd::Found, 4, 4, true},
+    {"\"a\"\r", true, RecordEnd::Found, 3, 4, false},
     {"\"a\"b,c\n", false, RecordEnd::Found, 6, 7, true},
     {"\"a\"\rb\n", false, RecordEnd::Found, 5, 6, true},
     {"\"a\"b\"\n\"\n", false, RecordEnd::Found, 5, 6, true},  // quotes after the rest are data
