@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "block_starts.h"
 #include "lines_io.h"
 #include "pipeline.h"
 #include "record_filter.h"
@@ -648,6 +649,166 @@ TEST(LinesRun, AFileOpenedAsDescriptorZero) {
     EXPECT_EQ(ran.err, "");
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.lowest_free, 0);
+    std::remove(path.c_str());
+}
+
+// --- Blocks of a CSV file cut inside quoted fields: the threads read them
+// as ranges and convert each as if it started a record, until its turn to
+// be written shows where it really starts.
+
+// A CSV file for --csv -f t --add under UTC0, built record by record with
+// the output and messages it must give: stamps of one digit, whose results
+// are some ten times as long as their lines, so that a block's results
+// outgrow their blocks, and notes, quoted fields of such lines, that span
+// the cuts between blocks. No quote lies near a block's end, so every
+// block is cut at its last line end as one that may lie inside a field.
+class QuotedCsv {
+public:
+    // Stamps up to `offset` in the file.
+    void stamps_until(std::size_t offset) {
+        while (input.size() < offset) {
+            add("9\n", "9,1/1/1970 0:00:09\n");
+        }
+    }
+
+    void bad_stamp() {
+        err += bad_input(number_, "x", "not a number");
+        add("x\n", "x,\n");
+    }
+
+    // A record whose note goes on to about `offset`. A note whose quote
+    // closes at a line's start misleads a reading that starts inside it:
+    // that reading opens a field there and stays in it to the block's end.
+    void note_until(std::size_t offset, bool quote_at_line_start) {
+        std::string body;
+        while (input.size() + body.size() + 6 < offset) {
+            body += "9\n";
+        }
+        if (!quote_at_line_start) {
+            body += "9";
+        }
+        const std::string record = "9,\"" + body + "\"\n";
+        if (record.size() <= tickdate::lines::max_line_length) {
+            add(record, "9,1/1/1970 0:00:09,\"" + body + "\"\n");
+            return;
+        }
+        std::string shown;
+        for (const char byte : record.substr(0, tickdate::lines::max_shown_length)) {
+            shown += byte == '"' ? "\\\"" : byte == '\n' ? "\\012" : std::string(1, byte);
+        }
+        err += "tickdate-lines: -:" + std::to_string(number_) + ": cannot convert \"" + shown +
+               "...\": longer than 262144 bytes\n";
+        add(record, "\n");
+    }
+
+    std::string input = "t\n";
+    std::string out = "t,t_local\n";
+    std::string err;
+
+private:
+    void add(const std::string& record, const std::string& result) {
+        input += record;
+        out += result;
+        number_ += static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+    }
+
+    int number_ = 2;
+};
+
+// Where two outputs part, for a message shorter than the outputs.
+std::size_t first_difference(const std::string& a, const std::string& b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                                    a.begin());
+}
+
+// A file whose blocks start inside notes gives the bytes, messages and
+// line numbers of one thread on any number: a block converted again from
+// the record the block before left open, its results outgrowing their
+// blocks while it is, with the reading or without it misled; a note too
+// long to keep, reported once, passed over through a whole block and
+// into the next; the last note read on by the reading thread, to its end.
+TEST(LinesRun, BlocksCutInsideQuotedFields) {
+    const std::size_t block = tickdate::lines::read_size;
+    const std::size_t margin = 2 * tickdate::lines::block_tail_size;
+    for (const bool long_last : {true, false}) {
+        QuotedCsv csv;
+        // Block 2 starts in a note block 1 leaves open.
+        csv.stamps_until(2 * block - margin);
+        csv.note_until(2 * block + margin, false);
+        csv.stamps_until(2 * block + block / 2);
+        csv.bad_stamp();
+        // A note too long to keep from block 3 to block 6.
+        csv.stamps_until(3 * block + block / 2);
+        csv.note_until(6 * block + margin, false);
+        csv.stamps_until(6 * block + block / 2);
+        csv.bad_stamp();
+        // Block 8 read from its start stops converting at the note's quote,
+        // its results within their blocks.
+        csv.stamps_until(8 * block - margin);
+        csv.note_until(8 * block + margin, true);
+        csv.stamps_until(8 * block + block / 2);
+        csv.bad_stamp();
+        // Block 10, the last range, leaves a note to the reading thread.
+        csv.stamps_until(long_last ? 9 * block + block / 2 : 11 * block - margin);
+        csv.note_until(11 * block + margin, false);
+        csv.stamps_until(11 * block + block / 4);
+        csv.bad_stamp();
+        csv.stamps_until(11 * block + block / 2);
+        const std::string path = temporary_file("cut_notes", csv.input);
+        for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=3", "--jobs=4", "--jobs=5",
+                                 "--jobs=6", "--jobs=7", "--jobs=8"}) {
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            const Ran ran = run_in_process({"--tz=UTC0", "--csv", "-f", "t", "--add", jobs},
+                                           {fd, nullptr, 0, 0});
+            close(fd);
+            EXPECT_TRUE(ran.out == csv.out)
+                << jobs << " " << long_last << ": output differs from byte "
+                << first_difference(ran.out, csv.out) << " of " << csv.out.size();
+            EXPECT_EQ(ran.err, csv.err) << jobs << " " << long_last;
+            EXPECT_EQ(ran.status, 1) << jobs << " " << long_last;
+        }
+        std::remove(path.c_str());
+    }
+}
+
+// A block whose own read of its range failed holds, once it is converted
+// again from the record the block before left open, what that read gives:
+// the first failure is no failure of the input.
+TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
+    const std::string records = "9,\"a\nb\"\n9\n";
+    const std::string path = temporary_file("read_again", records);
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
+    tickdate::BatchTables value_tables{};
+    tickdate::BatchTables reading_tables{};
+    tickdate::fill_batch_tables(zone, false, tickdate::PieceTable::threshold, value_tables);
+    tickdate::fill_batch_tables(zone, true, tickdate::PieceTable::threshold, reading_tables);
+    Options options{};
+    options.csv = true;
+    options.field = 1;
+    options.add = true;
+    std::FILE* const out = std::tmpfile();
+    std::FILE* const err = std::tmpfile();
+    tickdate::lines::Streams streams{{-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
+    tickdate::lines::Run run{streams, Filter{&zone, &value_tables, &reading_tables, options, "in"}};
+    run.jobs = 2;
+    tickdate::lines::set_up_run(run, {});
+    run.pipeline.carry = {tickdate::lines::Carried::Record, 0};
+    tickdate::lines::Worker& worker = *run.workers.front();
+    // The range starts inside the note, after its line end.
+    worker.range = {fd, 5, records.size() - 5, false};
+    worker.read_error = EIO;
+    worker.number_offset = 0;
+    worker.checked = false;
+    worker.converted_again = false;
+    EXPECT_TRUE(tickdate::lines::check_block_start(run, worker));
+    EXPECT_TRUE(tickdate::lines::flush(run, worker));
+    EXPECT_FALSE(run.input_failed.load());
+    EXPECT_EQ(contents(out), "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n");
+    EXPECT_EQ(contents(err), "");
+    close(fd);
     std::remove(path.c_str());
 }
 
