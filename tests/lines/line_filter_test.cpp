@@ -726,7 +726,8 @@ std::size_t first_difference(const std::string& a, const std::string& b) {
 // the record the block before left open, its results outgrowing their
 // blocks while it is, with the reading or without it misled; a note too
 // long to keep, reported once, passed over through a whole block and
-// into the next; the last note read on by the reading thread, to its end.
+// into the next; the last note read on by the reading thread, to its end;
+// records that end with NUL as well as those that end with LF.
 TEST(LinesRun, BlocksCutInsideQuotedFields) {
     const std::size_t block = tickdate::lines::read_size;
     const std::size_t margin = 2 * tickdate::lines::block_tail_size;
@@ -754,21 +755,43 @@ TEST(LinesRun, BlocksCutInsideQuotedFields) {
         csv.stamps_until(11 * block + block / 4);
         csv.bad_stamp();
         csv.stamps_until(11 * block + block / 2);
+        // With -z the records end with NUL, and so does the output record
+        // of a note too long to keep; its messages are those of one thread.
+        std::string zero_input = csv.input;
+        std::string zero_out = csv.out;
+        std::replace(zero_input.begin(), zero_input.end(), '\n', '\0');
+        std::replace(zero_out.begin(), zero_out.end(), '\n', '\0');
         const std::string path = temporary_file("cut_notes", csv.input);
+        const std::string zero_path = temporary_file("cut_notes_z", zero_input);
+        std::string zero_err;
         for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=3", "--jobs=4", "--jobs=5",
                                  "--jobs=6", "--jobs=7", "--jobs=8"}) {
-            const int fd = open(path.c_str(), O_RDONLY);
-            ASSERT_GE(fd, 0);
-            const Ran ran = run_in_process({"--tz=UTC0", "--csv", "-f", "t", "--add", jobs},
-                                           {fd, nullptr, 0, 0});
-            close(fd);
-            EXPECT_TRUE(ran.out == csv.out)
-                << jobs << " " << long_last << ": output differs from byte "
-                << first_difference(ran.out, csv.out) << " of " << csv.out.size();
-            EXPECT_EQ(ran.err, csv.err) << jobs << " " << long_last;
-            EXPECT_EQ(ran.status, 1) << jobs << " " << long_last;
+            for (const bool zero : {false, true}) {
+                if (zero && !long_last) {
+                    continue;
+                }
+                const int fd = open((zero ? zero_path : path).c_str(), O_RDONLY);
+                ASSERT_GE(fd, 0);
+                std::vector<const char*> arguments{"--tz=UTC0", "--csv", "-f", "t", "--add", jobs};
+                if (zero) {
+                    arguments.push_back("-z");
+                }
+                const Ran ran = run_in_process(arguments, {fd, nullptr, 0, 0});
+                close(fd);
+                const std::string& out = zero ? zero_out : csv.out;
+                EXPECT_TRUE(ran.out == out)
+                    << jobs << " " << long_last << zero << ": output differs from byte "
+                    << first_difference(ran.out, out) << " of " << out.size();
+                if (zero && zero_err.empty()) {
+                    zero_err = ran.err;
+                    EXPECT_NE(zero_err.find("longer than 262144 bytes"), std::string::npos);
+                }
+                EXPECT_EQ(ran.err, zero ? zero_err : csv.err) << jobs << " " << long_last;
+                EXPECT_EQ(ran.status, 1) << jobs << " " << long_last << zero;
+            }
         }
         std::remove(path.c_str());
+        std::remove(zero_path.c_str());
     }
 }
 
