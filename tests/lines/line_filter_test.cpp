@@ -795,6 +795,35 @@ TEST(LinesRun, BlocksCutInsideQuotedFields) {
     }
 }
 
+// A note too long to keep, reported by the block converted again that
+// finds it open at its end, counts as one failed record: alone, and
+// beside one bad stamp.
+TEST(LinesRun, ANoteTooLongToKeepAcrossBlocksCountsOnce) {
+    const std::size_t block = tickdate::lines::read_size;
+    for (const bool bad_stamp : {false, true}) {
+        QuotedCsv csv;
+        csv.stamps_until(block + block / 2);
+        csv.note_until(3 * block + 2 * tickdate::lines::block_tail_size, false);
+        csv.stamps_until(3 * block + block / 2);
+        if (bad_stamp) {
+            csv.bad_stamp();
+        }
+        csv.stamps_until(4 * block + block / 2);
+        const std::string path = temporary_file("long_note", csv.input);
+        for (const char* jobs : {"--jobs=1", "--jobs=2"}) {
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            const Ran ran = run_in_process({"--tz=UTC0", "--csv", "-f", "t", "--add", jobs},
+                                           {fd, nullptr, 0, 0});
+            close(fd);
+            EXPECT_TRUE(ran.out == csv.out) << jobs << " " << bad_stamp;
+            EXPECT_EQ(ran.err, csv.err) << jobs << " " << bad_stamp;
+            EXPECT_EQ(ran.status, 1) << jobs << " " << bad_stamp;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 // A block whose own read of its range failed holds, once it is converted
 // again from the record the block before left open, what that read gives:
 // the first failure is no failure of the input.
