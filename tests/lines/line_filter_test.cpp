@@ -826,12 +826,10 @@ TEST(LinesRun, ANoteTooLongToKeepAcrossBlocksCountsOnce) {
 
 // A block whose own read of its range failed holds, once it is converted
 // again from the record the block before left open, what that read gives:
-// the first failure is no failure of the input.
+// the first failure is no failure of the input. A file that has changed
+// since the block was cut, and no longer ends with a line end there, is
+// read with one after its last byte, as every line of a block must end.
 TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
-    const std::string records = "9,\"a\nb\"\n9\n";
-    const std::string path = temporary_file("read_again", records);
-    const int fd = open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
     const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
     tickdate::BatchTables value_tables{};
     tickdate::BatchTables reading_tables{};
@@ -841,27 +839,35 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
     options.csv = true;
     options.field = 1;
     options.add = true;
-    std::FILE* const out = std::tmpfile();
-    std::FILE* const err = std::tmpfile();
-    tickdate::lines::Streams streams{{-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
-    tickdate::lines::Run run{streams, Filter{&zone, &value_tables, &reading_tables, options, "in"}};
-    run.jobs = 2;
-    tickdate::lines::set_up_run(run, {});
-    run.pipeline.carry = {tickdate::lines::Carried::Record, 0};
-    tickdate::lines::Worker& worker = *run.workers.front();
-    // The range starts inside the note, after its line end.
-    worker.range = {fd, 5, records.size() - 5, false};
-    worker.read_error = EIO;
-    worker.number_offset = 0;
-    worker.checked = false;
-    worker.converted_again = false;
-    EXPECT_TRUE(tickdate::lines::check_block_start(run, worker));
-    EXPECT_TRUE(tickdate::lines::flush(run, worker));
-    EXPECT_FALSE(run.input_failed.load());
-    EXPECT_EQ(contents(out), "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n");
-    EXPECT_EQ(contents(err), "");
-    close(fd);
-    std::remove(path.c_str());
+    for (const char* const text : {"9,\"a\nb\"\n9\n", "9,\"a\nb\"\n9"}) {
+        const std::string records = text;
+        const std::string path = temporary_file("read_again", records);
+        const int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::FILE* const out = std::tmpfile();
+        std::FILE* const err = std::tmpfile();
+        tickdate::lines::Streams streams{
+            {-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
+        tickdate::lines::Run run{streams,
+                                 Filter{&zone, &value_tables, &reading_tables, options, "in"}};
+        run.jobs = 2;
+        tickdate::lines::set_up_run(run, {});
+        run.pipeline.carry = {tickdate::lines::Carried::Record, 0};
+        tickdate::lines::Worker& worker = *run.workers.front();
+        // The range starts inside the note, after its line end.
+        worker.range = {fd, 5, records.size() - 5, false};
+        worker.read_error = EIO;
+        worker.number_offset = 0;
+        worker.checked = false;
+        worker.converted_again = false;
+        EXPECT_TRUE(tickdate::lines::check_block_start(run, worker));
+        EXPECT_TRUE(tickdate::lines::flush(run, worker));
+        EXPECT_FALSE(run.input_failed.load());
+        EXPECT_EQ(contents(out), "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n");
+        EXPECT_EQ(contents(err), "");
+        close(fd);
+        std::remove(path.c_str());
+    }
 }
 
 #endif  // _WIN32
