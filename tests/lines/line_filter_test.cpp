@@ -827,8 +827,9 @@ TEST(LinesRun, ANoteTooLongToKeepAcrossBlocksCountsOnce) {
 // A block whose own read of its range failed holds, once it is converted
 // again from the record the block before left open, what that read gives:
 // the first failure is no failure of the input. A file that has changed
-// since the block was cut, and no longer ends with a line end there, is
-// read with one after its last byte, as every line of a block must end.
+// since the block was cut gives what it holds now: a line end after its
+// last byte where it no longer ends with one, the records up to its new
+// end, or none once it ends before the record left open.
 TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
     const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
     tickdate::BatchTables value_tables{};
@@ -839,9 +840,22 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
     options.csv = true;
     options.field = 1;
     options.add = true;
-    for (const char* const text : {"9,\"a\nb\"\n9\n", "9,\"a\nb\"\n9"}) {
-        const std::string records = text;
-        const std::string path = temporary_file("read_again", records);
+    const std::string both = "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n";
+    const struct {
+        std::string records;
+        std::uint64_t carried;  // the offset of the record left open
+        std::uint64_t offset;   // of the block's range
+        std::size_t size;
+        std::string out;
+    } cases[] = {
+        {"9,\"a\nb\"\n9\n", 0, 5, 6, both},
+        {"9,\"a\nb\"\n9", 0, 5, 5, both},
+        {"9,\"a\nb\"\n9\n", 0, 5, 10, both},
+        {"9,\"a\nb\"\n9\n", 14, 16, 4, ""},
+        {"9,\"a\nb\"\n9", 8, 7, 2, "9,1/1/1970 0:00:09\n"},
+    };
+    for (const auto& each : cases) {
+        const std::string path = temporary_file("read_again", each.records);
         const int fd = open(path.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
         std::FILE* const out = std::tmpfile();
@@ -852,10 +866,9 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
                                  Filter{&zone, &value_tables, &reading_tables, options, "in"}};
         run.jobs = 2;
         tickdate::lines::set_up_run(run, {});
-        run.pipeline.carry = {tickdate::lines::Carried::Record, 0};
+        run.pipeline.carry = {tickdate::lines::Carried::Record, each.carried};
         tickdate::lines::Worker& worker = *run.workers.front();
-        // The range starts inside the note, after its line end.
-        worker.range = {fd, 5, records.size() - 5, false};
+        worker.range = {fd, each.offset, each.size, false};
         worker.read_error = EIO;
         worker.number_offset = 0;
         worker.checked = false;
@@ -863,8 +876,8 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
         EXPECT_TRUE(tickdate::lines::check_block_start(run, worker));
         EXPECT_TRUE(tickdate::lines::flush(run, worker));
         EXPECT_FALSE(run.input_failed.load());
-        EXPECT_EQ(contents(out), "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n");
-        EXPECT_EQ(contents(err), "");
+        EXPECT_EQ(contents(out), each.out) << each.size;
+        EXPECT_EQ(contents(err), "") << each.size;
         close(fd);
         std::remove(path.c_str());
     }
