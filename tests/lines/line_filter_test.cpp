@@ -824,6 +824,39 @@ TEST(LinesRun, ANoteTooLongToKeepAcrossBlocksCountsOnce) {
     }
 }
 
+// The record the last range of one input leaves open, read on by the
+// reading thread, is no carry into the next input: its first range starts
+// a record.
+TEST(LinesRun, ANoteLeftOpenEndsWithItsInput) {
+    const std::size_t block = tickdate::lines::read_size;
+    const std::size_t margin = 2 * tickdate::lines::block_tail_size;
+    QuotedCsv csv;
+    csv.stamps_until(2 * block - margin);
+    csv.note_until(2 * block + margin, false);
+    csv.stamps_until(2 * block + margin + margin / 2);
+    std::string stamps;
+    std::string stamps_out;
+    while (stamps.size() < 3 * block) {
+        stamps += "9\n";
+        stamps_out += "9,1/1/1970 0:00:09\n";
+    }
+    const std::string first = temporary_file("note_left_open", csv.input);
+    const std::string second = temporary_file("stamps_after", stamps);
+    const int fd = open(first.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    // Without a header the second input's first block goes out as a range.
+    const Ran ran = run_in_process(
+        {"--tz=UTC0", "--csv", "--no-header", "-f", "1", "--add", "--jobs=2", "-", second.c_str()},
+        {fd, nullptr, 0, 0});
+    close(fd);
+    const std::string header_out = "t,t_local\n";
+    EXPECT_TRUE(ran.out == "t,\n" + csv.out.substr(header_out.size()) + stamps_out);
+    EXPECT_EQ(ran.err, bad_input(1, "t", "not a number") + csv.err);
+    EXPECT_EQ(ran.status, 1);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
 // A block whose own read of its range failed holds, once it is converted
 // again from the record the block before left open, what that read gives:
 // the first failure is no failure of the input. A file that has changed
