@@ -861,18 +861,19 @@ TEST(LinesRun, ANoteLeftOpenEndsWithItsInput) {
 // again from the record the block before left open, what that read gives:
 // the first failure is no failure of the input. A file that has changed
 // since the block was cut gives what it holds now: a line end after its
-// last byte where it no longer ends with one, the records up to its new
-// end, or none once it ends before the record left open.
+// last byte where it no longer ends with one, as plain lines need, the
+// records up to its new end, or none once it ends before the record left
+// open.
 TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
     const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
     tickdate::BatchTables value_tables{};
     tickdate::BatchTables reading_tables{};
     tickdate::fill_batch_tables(zone, false, tickdate::PieceTable::threshold, value_tables);
     tickdate::fill_batch_tables(zone, true, tickdate::PieceTable::threshold, reading_tables);
-    Options options{};
-    options.csv = true;
-    options.field = 1;
-    options.add = true;
+    Options csv{};
+    csv.csv = true;
+    csv.field = 1;
+    csv.add = true;
     const std::string both = "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n";
     const struct {
         std::string records;
@@ -880,12 +881,14 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
         std::uint64_t offset;   // of the block's range
         std::size_t size;
         std::string out;
+        bool lines;  // plain lines, which the converter reads only to a line end
     } cases[] = {
-        {"9,\"a\nb\"\n9\n", 0, 5, 6, both},
-        {"9,\"a\nb\"\n9", 0, 5, 5, both},
-        {"9,\"a\nb\"\n9\n", 0, 5, 10, both},
-        {"9,\"a\nb\"\n9\n", 14, 16, 4, ""},
-        {"9,\"a\nb\"\n9", 8, 7, 2, "9,1/1/1970 0:00:09\n"},
+        {"9,\"a\nb\"\n9\n", 0, 5, 6, both, false},
+        {"9,\"a\nb\"\n9", 0, 5, 5, both, false},
+        {"9,\"a\nb\"\n9\n", 0, 5, 10, both, false},
+        {"9,\"a\nb\"\n9\n", 14, 16, 4, "", false},
+        {"9,\"a\nb\"\n9", 8, 8, 1, "9,1/1/1970 0:00:09\n", false},
+        {"1\n9", 2, 2, 1, "1/1/1970 0:00:09\n", true},
     };
     for (const auto& each : cases) {
         const std::string path = temporary_file("read_again", each.records);
@@ -895,8 +898,8 @@ TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
         std::FILE* const err = std::tmpfile();
         tickdate::lines::Streams streams{
             {-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
-        tickdate::lines::Run run{streams,
-                                 Filter{&zone, &value_tables, &reading_tables, options, "in"}};
+        tickdate::lines::Run run{streams, Filter{&zone, &value_tables, &reading_tables,
+                                                 each.lines ? Options{} : csv, "in"}};
         run.jobs = 2;
         tickdate::lines::set_up_run(run, {});
         run.pipeline.carry = {tickdate::lines::Carried::Record, each.carried};
