@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "block_starts.h"
 #include "lines_io.h"
 #include "pipeline.h"
 #include "record_filter.h"
@@ -708,6 +709,273 @@ TEST(LinesRun, AFileOpenedAsDescriptorZero) {
     EXPECT_EQ(ran.status, 0);
     EXPECT_EQ(ran.lowest_free, 0);
     std::remove(path.c_str());
+}
+
+// --- Blocks of a CSV file cut inside quoted fields: the threads read them
+// as ranges and convert each as if it started a record, until its turn to
+// be written shows where it really starts.
+
+// A CSV file for --csv -f t --add under UTC0, built record by record with
+// the output and messages it must give: stamps of one digit, whose results
+// are some ten times as long as their lines, so that a block's results
+// outgrow their blocks, and notes, quoted fields of such lines, that span
+// the cuts between blocks. No quote lies near a block's end, so every
+// block is cut at its last line end as one that may lie inside a field.
+class QuotedCsv {
+public:
+    // Stamps up to `offset` in the file.
+    void stamps_until(std::size_t offset) {
+        while (input.size() < offset) {
+            add("9\n", "9,1/1/1970 0:00:09\n");
+        }
+    }
+
+    void bad_stamp() {
+        err += bad_input(number_, "x", "not a number");
+        add("x\n", "x,\n");
+    }
+
+    // A record whose note goes on to about `offset`. A note whose quote
+    // closes at a line's start misleads a reading that starts inside it:
+    // that reading opens a field there and stays in it to the block's end.
+    void note_until(std::size_t offset, bool quote_at_line_start) {
+        std::string body;
+        while (input.size() + body.size() + 6 < offset) {
+            body += "9\n";
+        }
+        if (!quote_at_line_start) {
+            body += "9";
+        }
+        const std::string record = "9,\"" + body + "\"\n";
+        if (record.size() <= tickdate::lines::max_line_length) {
+            add(record, "9,1/1/1970 0:00:09,\"" + body + "\"\n");
+            return;
+        }
+        std::string shown;
+        for (const char byte : record.substr(0, tickdate::lines::max_shown_length)) {
+            shown += byte == '"' ? "\\\"" : byte == '\n' ? "\\012" : std::string(1, byte);
+        }
+        err += "tickdate-lines: -:" + std::to_string(number_) + ": cannot convert \"" + shown +
+               "...\": longer than 262144 bytes\n";
+        add(record, "\n");
+    }
+
+    std::string input = "t\n";
+    std::string out = "t,t_local\n";
+    std::string err;
+
+private:
+    void add(const std::string& record, const std::string& result) {
+        input += record;
+        out += result;
+        number_ += static_cast<int>(std::count(record.begin(), record.end(), '\n'));
+    }
+
+    int number_ = 2;
+};
+
+// Where two outputs part, for a message shorter than the outputs.
+std::size_t first_difference(const std::string& a, const std::string& b) {
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first -
+                                    a.begin());
+}
+
+// A file whose blocks start inside notes gives the bytes, messages and
+// line numbers of one thread on any number: a block converted again from
+// the record the block before left open, its results outgrowing their
+// blocks while it is, with the reading or without it misled; a note too
+// long to keep, reported once, passed over through a whole block and
+// into the next; the last note read on by the reading thread, to its end;
+// records that end with NUL as well as those that end with LF.
+TEST(LinesRun, BlocksCutInsideQuotedFields) {
+    const std::size_t block = tickdate::lines::read_size;
+    const std::size_t margin = 2 * tickdate::lines::block_tail_size;
+    for (const bool long_last : {true, false}) {
+        QuotedCsv csv;
+        // Block 2 starts in a note block 1 leaves open.
+        csv.stamps_until(2 * block - margin);
+        csv.note_until(2 * block + margin, false);
+        csv.stamps_until(2 * block + block / 2);
+        csv.bad_stamp();
+        // A note too long to keep from block 3 to block 6.
+        csv.stamps_until(3 * block + block / 2);
+        csv.note_until(6 * block + margin, false);
+        csv.stamps_until(6 * block + block / 2);
+        csv.bad_stamp();
+        // Block 8 read from its start stops converting at the note's quote,
+        // its results within their blocks.
+        csv.stamps_until(8 * block - margin);
+        csv.note_until(8 * block + margin, true);
+        csv.stamps_until(8 * block + block / 2);
+        csv.bad_stamp();
+        // Block 10, the last range, leaves a note to the reading thread.
+        csv.stamps_until(long_last ? 9 * block + block / 2 : 11 * block - margin);
+        csv.note_until(11 * block + margin, false);
+        csv.stamps_until(11 * block + block / 4);
+        csv.bad_stamp();
+        csv.stamps_until(11 * block + block / 2);
+        // With -z the records end with NUL, and so does the output record
+        // of a note too long to keep; its messages are those of one thread.
+        std::string zero_input = csv.input;
+        std::string zero_out = csv.out;
+        std::replace(zero_input.begin(), zero_input.end(), '\n', '\0');
+        std::replace(zero_out.begin(), zero_out.end(), '\n', '\0');
+        const std::string path = temporary_file("cut_notes", csv.input);
+        const std::string zero_path = temporary_file("cut_notes_z", zero_input);
+        std::string zero_err;
+        for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=3", "--jobs=4", "--jobs=5",
+                                 "--jobs=6", "--jobs=7", "--jobs=8"}) {
+            for (const bool zero : {false, true}) {
+                if (zero && !long_last) {
+                    continue;
+                }
+                const int fd = open((zero ? zero_path : path).c_str(), O_RDONLY);
+                ASSERT_GE(fd, 0);
+                std::vector<const char*> arguments{"--tz=UTC0", "--csv", "-f", "t", "--add", jobs};
+                if (zero) {
+                    arguments.push_back("-z");
+                }
+                const Ran ran = run_in_process(arguments, {fd, nullptr, 0, 0});
+                close(fd);
+                const std::string& out = zero ? zero_out : csv.out;
+                EXPECT_TRUE(ran.out == out)
+                    << jobs << " " << long_last << zero << ": output differs from byte "
+                    << first_difference(ran.out, out) << " of " << out.size();
+                if (zero && zero_err.empty()) {
+                    zero_err = ran.err;
+                    EXPECT_NE(zero_err.find("longer than 262144 bytes"), std::string::npos);
+                }
+                EXPECT_EQ(ran.err, zero ? zero_err : csv.err) << jobs << " " << long_last;
+                EXPECT_EQ(ran.status, 1) << jobs << " " << long_last << zero;
+            }
+        }
+        std::remove(path.c_str());
+        std::remove(zero_path.c_str());
+    }
+}
+
+// A note too long to keep, reported by the block converted again that
+// finds it open at its end, counts as one failed record: alone, and
+// beside one bad stamp.
+TEST(LinesRun, ANoteTooLongToKeepAcrossBlocksCountsOnce) {
+    const std::size_t block = tickdate::lines::read_size;
+    for (const bool bad_stamp : {false, true}) {
+        QuotedCsv csv;
+        csv.stamps_until(block + block / 2);
+        csv.note_until(3 * block + 2 * tickdate::lines::block_tail_size, false);
+        csv.stamps_until(3 * block + block / 2);
+        if (bad_stamp) {
+            csv.bad_stamp();
+        }
+        csv.stamps_until(4 * block + block / 2);
+        const std::string path = temporary_file("long_note", csv.input);
+        for (const char* jobs : {"--jobs=1", "--jobs=2"}) {
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            const Ran ran = run_in_process({"--tz=UTC0", "--csv", "-f", "t", "--add", jobs},
+                                           {fd, nullptr, 0, 0});
+            close(fd);
+            EXPECT_TRUE(ran.out == csv.out) << jobs << " " << bad_stamp;
+            EXPECT_EQ(ran.err, csv.err) << jobs << " " << bad_stamp;
+            EXPECT_EQ(ran.status, 1) << jobs << " " << bad_stamp;
+        }
+        std::remove(path.c_str());
+    }
+}
+
+// The record the last range of one input leaves open, read on by the
+// reading thread, is no carry into the next input: its first range starts
+// a record.
+TEST(LinesRun, ANoteLeftOpenEndsWithItsInput) {
+    const std::size_t block = tickdate::lines::read_size;
+    const std::size_t margin = 2 * tickdate::lines::block_tail_size;
+    QuotedCsv csv;
+    csv.stamps_until(2 * block - margin);
+    csv.note_until(2 * block + margin, false);
+    csv.stamps_until(2 * block + margin + margin / 2);
+    std::string stamps;
+    std::string stamps_out;
+    while (stamps.size() < 3 * block) {
+        stamps += "9\n";
+        stamps_out += "9,1/1/1970 0:00:09\n";
+    }
+    const std::string first = temporary_file("note_left_open", csv.input);
+    const std::string second = temporary_file("stamps_after", stamps);
+    const int fd = open(first.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    // Without a header the second input's first block goes out as a range.
+    const Ran ran = run_in_process(
+        {"--tz=UTC0", "--csv", "--no-header", "-f", "1", "--add", "--jobs=2", "-", second.c_str()},
+        {fd, nullptr, 0, 0});
+    close(fd);
+    const std::string header_out = "t,t_local\n";
+    EXPECT_TRUE(ran.out == "t,\n" + csv.out.substr(header_out.size()) + stamps_out);
+    EXPECT_EQ(ran.err, bad_input(1, "t", "not a number") + csv.err);
+    EXPECT_EQ(ran.status, 1);
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+// A block whose own read of its range failed holds, once it is converted
+// again from the record the block before left open, what that read gives:
+// the first failure is no failure of the input. A file that has changed
+// since the block was cut gives what it holds now: a line end after its
+// last byte where it no longer ends with one, as plain lines need, the
+// records up to its new end, or none once it ends before the record left
+// open.
+TEST(LinesRun, ABlockReadAgainDropsTheFailureOfItsFirstRead) {
+    const tickdate::Zone zone = tickdate::zone_from_tz("UTC0");
+    tickdate::BatchTables value_tables{};
+    tickdate::BatchTables reading_tables{};
+    tickdate::fill_batch_tables(zone, false, tickdate::PieceTable::threshold, value_tables);
+    tickdate::fill_batch_tables(zone, true, tickdate::PieceTable::threshold, reading_tables);
+    Options csv{};
+    csv.csv = true;
+    csv.field = 1;
+    csv.add = true;
+    const std::string both = "9,1/1/1970 0:00:09,\"a\nb\"\n9,1/1/1970 0:00:09\n";
+    const struct {
+        std::string records;
+        std::uint64_t carried;  // the offset of the record left open
+        std::uint64_t offset;   // of the block's range
+        std::size_t size;
+        std::string out;
+        bool lines;  // plain lines, which the converter reads only to a line end
+    } cases[] = {
+        {"9,\"a\nb\"\n9\n", 0, 5, 6, both, false},
+        {"9,\"a\nb\"\n9", 0, 5, 5, both, false},
+        {"9,\"a\nb\"\n9\n", 0, 5, 10, both, false},
+        {"9,\"a\nb\"\n9\n", 14, 16, 4, "", false},
+        {"9,\"a\nb\"\n9", 8, 8, 1, "9,1/1/1970 0:00:09\n", false},
+        {"1\n9", 2, 2, 1, "1/1/1970 0:00:09\n", true},
+    };
+    for (const auto& each : cases) {
+        const std::string path = temporary_file("read_again", each.records);
+        const int fd = open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        std::FILE* const out = std::tmpfile();
+        std::FILE* const err = std::tmpfile();
+        tickdate::lines::Streams streams{
+            {-1, nullptr, 0, 0}, {fileno(out), 0, 0}, {fileno(err), 0, 0}};
+        tickdate::lines::Run run{streams, Filter{&zone, &value_tables, &reading_tables,
+                                                 each.lines ? Options{} : csv, "in"}};
+        run.jobs = 2;
+        tickdate::lines::set_up_run(run, {});
+        run.pipeline.carry = {tickdate::lines::Carried::Record, each.carried};
+        tickdate::lines::Worker& worker = *run.workers.front();
+        worker.range = {fd, each.offset, each.size, false};
+        worker.read_error = EIO;
+        worker.number_offset = 0;
+        worker.checked = false;
+        worker.converted_again = false;
+        EXPECT_TRUE(tickdate::lines::check_block_start(run, worker));
+        EXPECT_TRUE(tickdate::lines::flush(run, worker));
+        EXPECT_FALSE(run.input_failed.load());
+        EXPECT_EQ(contents(out), each.out) << each.size;
+        EXPECT_EQ(contents(err), "") << each.size;
+        close(fd);
+        std::remove(path.c_str());
+    }
 }
 
 #endif  // _WIN32
