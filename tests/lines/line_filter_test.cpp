@@ -248,6 +248,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A fraction that is no whole number of the unit keeps its digits,
         // down to a nanosecond.
         {strict, "1000000000.000000001\n", "9/8/2001 21:46:40.000000001\n", "", 0},
+        // A stamp's CR is the one before its own line end.
+        {milli, "1000000000123\n\r\n", "9/8/2001 21:46:40.123\n\n", "", 0},
         {milli, "1000000000000.000001\n1000000000001.000001\n",
          "9/8/2001 21:46:40.000000001\n9/8/2001 21:46:40.001000001\n", "", 0},
         {micro, "1000000000000000.001\n", "9/8/2001 21:46:40.000000001\n", "", 0},
