@@ -189,6 +189,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     tsv_milli.unit = tickdate::TimeUnit::Milliseconds;
     Options milli{};
     milli.unit = tickdate::TimeUnit::Milliseconds;
+    Options lenient_iso = iso;
+    lenient_iso.lenient = true;
     const struct {
         Options options;
         std::string input;
@@ -248,6 +250,11 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // A fraction that is no whole number of the unit keeps its digits,
         // down to a nanosecond.
         {strict, "1000000000.000000001\n", "9/8/2001 21:46:40.000000001\n", "", 0},
+        // What is no plain stamp takes the full reading: words, a leading
+        // 0 in seconds, a fraction that --lenient passes over.
+        {milli, "x\n\n", "\n\n", bad(1, "x", "not a number"), 1},
+        {iso, "0777\n", "\n", bad(1, "0777", "no local time"), 1},
+        {lenient_iso, "1000000000.5\n", "2001-09-08T21:46:40-04:00\n", "", 0},
         // A stamp's CR is the one before its own line end.
         {milli, "1000000000123\n\r\n", "9/8/2001 21:46:40.123\n\n", "", 0},
         {milli, "1000000000000.000001\n1000000000001.000001\n",

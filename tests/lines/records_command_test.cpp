@@ -608,4 +608,27 @@ TEST(Lines, ManyRecordsWithMessages) {
     expect_cases({{{"--csv", "--no-header", "-f", "1"}, input, out, err, 1}});
 }
 
+// A field that is no plain stamp takes the full reading, under a rule
+// where a value of 0 has a local time: words, an empty field, a leading 0
+// in seconds (octal), a fraction that --lenient passes over.
+TEST(Lines, AFieldThatIsNoPlainStampIsReadInFull) {
+    expect_cases({
+        {{"--csv", "-f", "1", "--unit=ms", "--tz=UTC0"},
+         "t\nx\n\n",
+         "t\n\n\n",
+         message(2, R"(cannot convert "x": not a number)"),
+         1},
+        {{"--csv", "-f", "1", "--format=iso", "--tz=UTC0"},
+         "t\n0777\n",
+         "t\n1970-01-01T00:08:31+00:00\n",
+         "",
+         0},
+        {{"--csv", "-f", "1", "--format=iso", "--lenient", "--tz=UTC0"},
+         "t\n1000000000.5\n",
+         "t\n2001-09-09T01:46:40+00:00\n",
+         "",
+         0},
+    });
+}
+
 }  // namespace
