@@ -246,7 +246,9 @@ void convert_records(const Filter& filter, Lines& lines, Block& out, Block& mess
     const std::size_t out_room = record_output_room(filter);
     // A record may give two messages: its field's and the open quote's.
     const std::size_t messages_room = 2 * message_room(filter);
-    RecordGroup group;
+    // Set, so that what a group's reading leaves out is never read as
+    // what the stack held.
+    RecordGroup group{};
     while (lines.cursor < lines.end && !lines.unfinished && out.capacity - out.used >= out_room &&
            messages.capacity - messages.used >= messages_room) {
         if (grouped) {

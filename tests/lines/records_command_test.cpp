@@ -631,4 +631,19 @@ TEST(Lines, AFieldThatIsNoPlainStampIsReadInFull) {
     });
 }
 
+// Each record of a group is read from its own field's start, whatever the
+// records of the group before it held there: wide first fields, then
+// narrow ones whose field 2 starts earlier.
+TEST(Lines, EachRecordOfAGroupFromItsOwnFieldsStart) {
+    std::string input = "a,t\n";
+    std::string out = input;
+    for (const char* first : {"xxx", "x"}) {
+        for (int i = 0; i < 64; ++i) {
+            input += std::string(first) + ",1999999999\n";
+            out += std::string(first) + ",5/17/2033 23:33:19\n";
+        }
+    }
+    expect_cases({{{"--csv", "-f", "t"}, input, out, "", 0}});
+}
+
 }  // namespace
