@@ -618,6 +618,12 @@ TEST(Lines, AFieldThatIsNoPlainStampIsReadInFull) {
          "t\n\n\n",
          message(2, R"(cannot convert "x": not a number)"),
          1},
+        {{"--csv", "-f", "1", "--unit=ms", "--tz=UTC0"},
+         "t\n17000000001234567\n1.0000001\n",
+         "t\n\n\n",
+         message(2, R"(cannot convert "17000000001234567": more than 32 bits)") +
+             message(3, R"(cannot convert "1.0000001": a fraction finer than a nanosecond)"),
+         1},
         {{"--csv", "-f", "1", "--format=iso", "--tz=UTC0"},
          "t\n0777\n",
          "t\n1970-01-01T00:08:31+00:00\n",
@@ -644,6 +650,23 @@ TEST(Lines, EachRecordOfAGroupFromItsOwnFieldsStart) {
         }
     }
     expect_cases({{{"--csv", "-f", "t"}, input, out, "", 0}});
+}
+
+// A quoted field still open at the input's end, too long to keep, is
+// reported at the line its record starts on, whatever it holds after.
+TEST(Lines, AnOpenRecordTooLongToKeepIsReportedAtItsFirstLine) {
+    std::string input = "t\n1\n\"";
+    for (int i = 0; i < 30000; ++i) {
+        input += "abcdefghij\n";
+    }
+    const command::Result result = command::run_program(
+        lines_command, {"--csv", "-f", "1", "--tz=UTC0"}, {}, command::Output::separate, input);
+    EXPECT_EQ(result.out, "t\n1/1/1970 0:00:01\n\n");
+    const std::string last =
+        message(3, "bad record: a quoted field is still open at the end of the input");
+    ASSERT_GE(result.err.size(), last.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last);
+    EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace
