@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -667,6 +668,14 @@ TEST(Lines, AnOpenRecordTooLongToKeepIsReportedAtItsFirstLine) {
     ASSERT_GE(result.err.size(), last.size());
     EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last);
     EXPECT_EQ(result.status, 1);
+    // Without a quote, such a last record is only too long.
+    const std::string unquoted = "t\n1\n" + std::string(300000, 'a');
+    const command::Result plain = command::run_program(
+        lines_command, {"--csv", "-f", "1", "--tz=UTC0"}, {}, command::Output::separate, unquoted);
+    EXPECT_EQ(plain.out, "t\n1/1/1970 0:00:01\n\n");
+    EXPECT_EQ(std::count(plain.err.begin(), plain.err.end(), '\n'), 1);
+    EXPECT_NE(plain.err.find("-:3: cannot convert \""), std::string::npos);
+    EXPECT_EQ(plain.status, 1);
 }
 
 }  // namespace
