@@ -191,6 +191,11 @@ TEST(LineFilter, LinesToOutputAndMessages) {
     milli.unit = tickdate::TimeUnit::Milliseconds;
     Options lenient_iso = iso;
     lenient_iso.lenient = true;
+    Options dash_field = field;
+    dash_field.field = 1;
+    dash_field.delimiter = '-';
+    Options digit_field = dash_field;
+    digit_field.delimiter = '3';
     const struct {
         Options options;
         std::string input;
@@ -242,6 +247,17 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // seconds.
         {micro, "2001-09-08T21:46:40\n1/1/1969\n1960-01-01T00:00:00\n",
          "1000000000000000\n-1\n-1\n", "", 0},
+        // An ISO time is told by its year's four digits and the '-' after
+        // them, within the item: not a digit short, nor the delimiter after
+        // a field, nor the next field after an empty one.
+        {strict, "20x3-01-01\n2x23-01-01\n2023-\n", "\n\n\n",
+         bad(1, "20x3-01-01", "text after the value") +
+             bad(2, "2x23-01-01", "text after the value") +
+             bad(3, "2023-", "a part of the date or time is missing"),
+         3},
+        {dash_field, "2023-x\n", "-x\n", bad(1, "2023", "no local time"), 1},
+        {digit_field, " 2023-01\n", "3-01\n", bad(1, " 202", "no local time"), 1},
+        {tsv, "\t2023-01-01T00:00:00\n", "\t2023-01-01T00:00:00\n", "", 0},
         // An ISO time among blanks, on its line or in its field.
         {micro, " 2001-09-08T21:46:40 \n\t2001-09-08T21:46:40.5-04:00\t\n 2001-13-08T21:46:40 \n",
          "1000000000000000\n1000000000500000\n\n",
