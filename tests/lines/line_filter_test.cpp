@@ -245,6 +245,7 @@ TEST(LineFilter, LinesToOutputAndMessages) {
          "1/12/1970 8:46:40.000001001\n9/8/2001 21:46:40.001000\n", "", 0},
         // A date is a value in the unit; one without a value is -1, as in
         // seconds.
+        {micro, "9/8/01 21:46:40\n", "1000000000000000\n", "", 0},
         {micro, "2001-09-08T21:46:40\n1/1/1969\n1960-01-01T00:00:00\n",
          "1000000000000000\n-1\n-1\n", "", 0},
         // An ISO time is told by its year's four digits and the '-' after
