@@ -213,7 +213,8 @@ TEST(LineFilter, LinesToOutputAndMessages) {
         // a leading 0 is not.
         {field, "a,0X3B9ACA00\n", "a,9/8/2001 21:46:40\n", "", 0},
         // ISO years are full years, not windowed as two digits are.
-        {strict, "1970-01-01T00:00:00\n1900-01-01T00:00:00\n", "18000\n-1\n", "", 0},
+        {strict, "1970-01-01T00:00:00\n1900-01-01T00:00:00\n1899-12-31T23:59:59\n",
+         "18000\n-1\n-1\n", "", 0},
         {strict, "01e9\n", "\n", bad(1, "01e9", "hexadecimal digits without \"0x\""), 1},
         // ':', the byte after '9', begins no number.
         // Control bytes are shown in octal.
