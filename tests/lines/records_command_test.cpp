@@ -678,4 +678,20 @@ TEST(Lines, AnOpenRecordTooLongToKeepIsReportedAtItsFirstLine) {
     EXPECT_EQ(plain.status, 1);
 }
 
+// A record of a group whose value has no local time is reported and makes
+// the status 1, as one converted alone does.
+TEST(Lines, AGroupedRecordWithoutLocalTimeFailsTheRun) {
+    expect_cases({{{"--csv", "-f", "1", "--tz=EST5EDT"},
+                   "t\n1\n1000000000\n",
+                   "t\n\n9/8/2001 21:46:40\n",
+                   message(2, R"(cannot convert "1": no local time)"),
+                   1},
+                  {{"--csv", "-f", "1", "--tz=EST5EDT"},
+                   "t\n1\nx\n",
+                   "t\n\n\n",
+                   message(2, R"(cannot convert "1": no local time)") +
+                       message(3, R"(cannot convert "x": not a number)"),
+                   1}});
+}
+
 }  // namespace
